@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing need,
+# and only those that are missing. Never asks a question.
+set -euo pipefail
+
+packages=(
+    # toolchain
+    cmake g++ make pkg-config
+    # Qt 6
+    qt6-base-dev qt6-svg-dev qt6-webengine-dev libqt6svg6
+    qt6-qpa-plugins
+    # libraries
+    libpcg-cpp-dev libbenchmark-dev libgtest-dev
+    # printing and checking what was printed
+    cups cups-client cups-bsd poppler-utils
+    # fonts: metric twins and free look-alikes of the faces the windows use
+    fonts-liberation fonts-comic-neue fonts-kaushanscript fonts-rampart
+    # screenshots and the browser tests' loopback server
+    python3 xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+    sudo=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"

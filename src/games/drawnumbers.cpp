@@ -1,0 +1,10 @@
+#include "drawnumbers.h"
+
+#include "randomsource.h"
+
+DrawResult DrawNumbers(GameId id)
+{
+    if (RandomSource* scripted = Random::override())
+        return DrawNumbersWith(id, *scripted);
+    return DrawNumbersWith(id, Random::processSource());
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <pcg_random.hpp>
+
+// A source of single-precision values uniform in [0, 1).
+class RandomSource
+{
+public:
+    virtual ~RandomSource() = default;
+    virtual float next() = 0;
+};
+
+// The process-wide generator: a PCG engine whose 32-bit outputs keep their
+// top 24 bits, so every value is an exact multiple of 2^-24; every such value
+// below 1 can occur and 1 never does.
+class PcgRandomSource final : public RandomSource
+{
+public:
+    PcgRandomSource();
+
+    float next() override { return nextValue(); }
+    float nextValue() noexcept { return toUnit(m_engine()); }
+
+    // The top 24 bits of an engine output as a value in [0, 1).
+    static constexpr float toUnit(std::uint32_t bits) noexcept
+    {
+        return static_cast<float>(bits >> 8) * 0x1p-24f;
+    }
+
+    void reseed(std::uint64_t seed);
+
+    // A seed from a high-resolution clock reading mixed with a per-process
+    // counter: two calls in the same clock tick still give different seeds.
+    static std::uint64_t clockSeed();
+
+    pcg32& engine() noexcept { return m_engine; }
+
+private:
+    pcg32 m_engine;
+};
+
+// Returns the given values in order and counts what was taken. Once the
+// script is used up, `after` (given the index of the value) supplies the
+// rest; without it, running past the end throws std::out_of_range.
+class ScriptedRandomSource final : public RandomSource
+{
+public:
+    explicit ScriptedRandomSource(std::vector<float> values,
+                                  std::function<float(std::size_t)> after = {});
+
+    float next() override;
+    std::size_t consumed() const { return m_consumed; }
+
+private:
+    std::vector<float> m_values;
+    std::function<float(std::size_t)> m_after;
+    std::size_t m_consumed = 0;
+};
+
+// The random source shared by the whole process.
+namespace Random {
+
+PcgRandomSource& processSource();
+
+// Reseeds the process source from the system clock.
+void reseedFromClock();
+
+// How many clock reseeds have happened in this process.
+std::uint64_t reseedCount();
+
+// Test seam: while a source is set, draws take their values from it instead
+// of the process source. Pass nullptr to go back to the real source.
+void setOverride(RandomSource* source);
+RandomSource* override();
+
+} // namespace Random

@@ -1,0 +1,9 @@
+#include "shell/ruvudapplication.h"
+#include "shell/startup.h"
+
+int main(int argc, char** argv)
+{
+    RuvudApplication::prepare();
+    RuvudApplication app(argc, argv);
+    return Startup::run();
+}

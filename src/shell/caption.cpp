@@ -1,0 +1,69 @@
+#include "caption.h"
+
+#include <QFontDatabase>
+#include <QHash>
+#include <QLabel>
+
+namespace Caption {
+
+QString plainText(const QString& caption)
+{
+    QString text;
+    text.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&') {
+            if (i + 1 < caption.size() && caption[i + 1] == u'&') {
+                text += u'&';
+                ++i;
+            }
+            continue;
+        }
+        text += caption[i];
+    }
+    return text;
+}
+
+void setLabel(QLabel* label, const QString& caption)
+{
+    label->setTextFormat(Qt::PlainText);
+    label->setText(label->buddy() != nullptr ? caption : plainText(caption));
+}
+
+} // namespace Caption
+
+namespace DesignFont {
+
+QString resolvedFamily(const QString& family)
+{
+    static const QHash<QString, QString> lookAlikes{
+        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("Imprint MT Shadow"), QStringLiteral("Rampart One")},
+        {QStringLiteral("Jokerman"), QStringLiteral("Kaushan Script")},
+        {QStringLiteral("Bradley Hand ITC"), QStringLiteral("Comic Neue")},
+    };
+    static QHash<QString, QString> resolved;
+    if (auto it = resolved.constFind(family); it != resolved.constEnd())
+        return *it;
+    QString chosen = family;
+    if (!QFontDatabase::hasFamily(family))
+        chosen = lookAlikes.value(family, family);
+    resolved.insert(family, chosen);
+    return chosen;
+}
+
+QFont make(const QString& family, qreal points, bool bold)
+{
+    QFont font(resolvedFamily(family));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+QFont standard()
+{
+    return make(QStringLiteral("MS Sans Serif"), 8.25);
+}
+
+} // namespace DesignFont

@@ -1,0 +1,60 @@
+#include "failure.h"
+
+#include "messagebox.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <cstdlib>
+#include <exception>
+
+namespace {
+std::function<void(int)> g_exitHandler;
+bool g_reporting = false;
+} // namespace
+
+namespace Failure {
+
+void report(const QString& description)
+{
+    if (g_reporting)
+        return; // a failure while the report is up: the program is ending anyway
+    g_reporting = true;
+    MessageBox::show(QApplication::activeWindow(), description,
+                     QStringLiteral("Dalvent's Ruvud Zelvo Generator"),
+                     MessageBox::Icon::Critical, MessageBox::Buttons::Ok);
+    g_reporting = false;
+    if (g_exitHandler) {
+        g_exitHandler(ExitStatus);
+        return;
+    }
+    // Ends every event loop, nested ones included, without closing windows.
+    QCoreApplication::exit(ExitStatus);
+}
+
+void guard(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const std::exception& e) {
+        report(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        report(QStringLiteral("An unexpected failure occurred."));
+    }
+}
+
+bool ignore(const std::function<void()>& step) noexcept
+{
+    try {
+        step();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void setExitHandler(std::function<void(int)> handler)
+{
+    g_exitHandler = std::move(handler);
+}
+
+} // namespace Failure

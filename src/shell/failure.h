@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// The program's standard failure report: a failure that escapes a handler is
+// shown in a message box, then the program ends with a non-zero status.
+namespace Failure {
+
+inline constexpr int ExitStatus = 1;
+
+void report(const QString& description);
+
+// Runs `step`, sending any exception it throws to report().
+void guard(const std::function<void()>& step);
+
+// Runs `step` and drops any failure: for handlers that go on step by step.
+bool ignore(const std::function<void()>& step) noexcept;
+
+// Test seam: in place of ending the program, the handler gets the status.
+void setExitHandler(std::function<void(int)> handler);
+
+} // namespace Failure

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// Every message box of the program goes through here. Texts keep their
+// designed form, lines joined by a carriage return; the box shows line breaks.
+class MessageBox
+{
+public:
+    enum class Icon { Information, Question, Critical };
+    enum class Buttons { Ok, YesNo };
+    enum class Answer { Ok, Yes, No };
+
+    struct Request {
+        QString text;
+        QString title;
+        Icon icon;
+        Buttons buttons;
+    };
+
+    // Shows a modal box and waits for the user's answer.
+    static Answer show(QWidget* parent, const QString& text, const QString& title, Icon icon,
+                       Buttons buttons);
+
+    static Answer information(QWidget* parent, const QString& text, const QString& title)
+    {
+        return show(parent, text, title, Icon::Information, Buttons::Ok);
+    }
+    static bool askYesNo(QWidget* parent, const QString& text)
+    {
+        return show(parent, text, QStringLiteral("* QUESTION *"), Icon::Question, Buttons::YesNo)
+               == Answer::Yes;
+    }
+
+    // "a\rb" -> "a\nb": what the box displays for a designed text.
+    static QString displayText(const QString& text);
+
+    // Test seam: while a handler is set, it answers in place of a real box.
+    using Handler = std::function<Answer(const Request&)>;
+    static void setHandler(Handler handler);
+};

@@ -1,0 +1,8 @@
+#include "ruvud.h"
+
+namespace Ruvud {
+
+bool gZelvoAdded = false;
+QString gStartURL;
+
+} // namespace Ruvud

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QApplication>
+
+// The application object: no exception crosses the event loop; one that
+// escapes an event handler goes to the standard failure report.
+class RuvudApplication : public QApplication
+{
+    Q_OBJECT
+
+public:
+    RuvudApplication(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // What must be set before the application object exists.
+    static void prepare();
+};

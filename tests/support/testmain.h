@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QTest>
+
+#include "shell/ruvudapplication.h"
+
+// Like QTEST_MAIN, but with the program's own application object, so the
+// tests run under the same event handling as the program.
+#define RUVUD_TEST_MAIN(TestClass)                                                                 \
+    int main(int argc, char** argv)                                                                \
+    {                                                                                              \
+        RuvudApplication::prepare();                                                               \
+        RuvudApplication app(argc, argv);                                                          \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestClass tc;                                                                              \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
+    }
