@@ -1,0 +1,9 @@
+#include "shell/subsystems.h"
+
+namespace Luck {
+
+void attach(frmmain&)
+{
+}
+
+} // namespace Luck

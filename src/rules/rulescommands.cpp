@@ -1,0 +1,9 @@
+#include "shell/subsystems.h"
+
+namespace Rules {
+
+void attach(frmmain&)
+{
+}
+
+} // namespace Rules

@@ -1,0 +1,9 @@
+#include "shell/subsystems.h"
+
+namespace MenuCommands {
+
+void attach(frmmain&)
+{
+}
+
+} // namespace MenuCommands

@@ -1,0 +1,9 @@
+#include "shell/subsystems.h"
+
+namespace Web {
+
+void attach(frmmain&)
+{
+}
+
+} // namespace Web
