@@ -34,6 +34,7 @@ private slots:
     void closeIsRefusedSilently();
     void focusFollowsMouseOverButtons();
     void tabOrderOfPanels();
+    void accessKeysPressButtons();
 
 private:
     std::unique_ptr<frmmain> m_window;
@@ -282,6 +283,20 @@ void TestFrmMain::tabOrderOfPanels()
     QVERIFY(order(1, {"cmdback_1", "cmdclear_1", "cmdgenerate_1", "cmdAddZelvo_1", "cmdrules_1"}));
     QVERIFY(order(4, {"cmdback_4", "cmdclear_4", "cmdgenerate_4", "cmdAddZelvo_4", "cmdrules_4"}));
     QVERIFY(order(6, {"cmdback_6", "cmdAddZelvo_0", "cmdgenerate_6", "cmdclear_6"}));
+}
+
+void TestFrmMain::accessKeysPressButtons()
+{
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_window->imgpic_Click(4);
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_G, Qt::AltModifier);
+    // A button pressed by its access key clicks a moment later.
+    QTRY_VERIFY(child<QLabel>(QStringLiteral("lbllottario_0"))->text() != QStringLiteral("*"));
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_C, Qt::AltModifier);
+    QTRY_COMPARE(child<QLabel>(QStringLiteral("lbllottario_0"))->text(), QStringLiteral("*"));
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_B, Qt::AltModifier);
+    QTRY_COMPARE(m_window->visiblePanel(), 0);
 }
 
 RUVUD_TEST_MAIN(TestFrmMain)
