@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench screenshots clean
+.PHONY: deps configure build run test bench screenshots package clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -27,3 +27,6 @@ clean:
 
 screenshots: build
 	@$(BUILD)/tools/screenshots docs/screenshots
+
+package: build
+	@cd $(BUILD) && cpack -G DEB

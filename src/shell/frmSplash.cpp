@@ -10,7 +10,12 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QScreen>
+
+// Silent unless enabled (QT_LOGGING_RULES="ruvud.startup.info=true"): lets
+// an installed program be watched starting up.
+Q_LOGGING_CATEGORY(lcStartup, "ruvud.startup", QtWarningMsg)
 
 namespace {
 
@@ -119,6 +124,7 @@ void frmSplash::Timer1_Timer()
 
     auto* main = new frmmain;
     main->show();
+    qCInfo(lcStartup) << "main window shown";
     m_handedOver = true;
     emit mainWindowShown();
     close();
