@@ -1,6 +1,7 @@
 #include "generatecommands.h"
 
 #include "drawnumbers.h"
+#include "numberlabel.h"
 #include "randomsource.h"
 #include "shell/frmmain.h"
 #include "shell/ruvud.h"
@@ -57,10 +58,8 @@ void cmdgenerate_Click(frmmain& window, std::int16_t Index)
         status->setVisible(Ruvud::gZelvoAdded);
     const DrawResult numbers = DrawNumbers(Index);
     for (int k = 0; k < static_cast<int>(numbers.size()); ++k) {
-        if (QLabel* label = numberLabel(window, *game, k)) {
-            label->setText(QString::number(numbers[k]));
-            label->adjustSize();
-        }
+        if (QLabel* label = numberLabel(window, *game, k))
+            NumberLabel::show(label, QString::number(numbers[k]));
     }
 }
 
@@ -74,10 +73,8 @@ void cmdclear_Click(frmmain& window, std::int16_t Index)
     if (game == nullptr)
         return;
     for (int k = 0; k < game->count; ++k) {
-        if (QLabel* label = numberLabel(window, *game, k)) {
-            label->setText(QStringLiteral("*"));
-            label->adjustSize();
-        }
+        if (QLabel* label = numberLabel(window, *game, k))
+            NumberLabel::show(label, NumberLabel::Placeholder);
     }
 }
 

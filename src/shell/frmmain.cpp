@@ -9,6 +9,7 @@
 #include "subsystems.h"
 #include "twips.h"
 #include "games/gamecatalogue.h"
+#include "games/numberlabel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -158,6 +159,7 @@ frmmain::frmmain(QWidget* parent)
         panel->setFont(DesignFont::make(QStringLiteral("MS Sans Serif"), 9.75, true));
         panel->resize(Twips::size(PanelWidth, PanelHeight));
         panel->setVisible(i == 0);
+        panel->setAccessibleName(i == 0 ? QStringLiteral("Game menu") : name(GameCatalogue[i - 1].name));
         m_panels[i] = panel;
     }
     createMenuPanel();
@@ -244,6 +246,8 @@ void frmmain::createMenuPanel()
             picture->setPixmap(Artwork::pixmap(QStringLiteral("custom.svg"), picture->size(), dpr));
         }
         picture->setToolTip(QString::fromUtf8(spec.tooltip));
+        picture->setAccessibleName(i < 5 ? name(GameCatalogue[i].name) : QStringLiteral("Custom"));
+        picture->setAccessibleDescription(picture->toolTip());
         picture->setFrameShape(QFrame::NoFrame);
         picture->setMouseTracking(true);
         const auto index = static_cast<std::int16_t>(i);
@@ -331,6 +335,8 @@ void frmmain::createGamePanel(std::int16_t game)
     logo->setPixmap(Artwork::pixmap(QString::fromLatin1(art.file), QSize(art.widthPx, art.heightPx),
                                     devicePixelRatioF()));
     logo->setToolTip(QString::fromUtf8(spec.logoTooltip));
+    logo->setAccessibleName(name(findGame(game)->name) + QStringLiteral(" results"));
+    logo->setAccessibleDescription(logo->toolTip());
     logo->setCursor(Qt::PointingHandCursor);
 
     createNumberFrame(panel, game);
@@ -359,9 +365,12 @@ void frmmain::createNumberFrame(QFrame* panel, std::int16_t game)
         label->setFrameShadow(QFrame::Plain);
         label->setAlignment(Qt::AlignCenter);
         setBackground(label, QApplication::palette().color(QPalette::Button));
-        label->setText(QStringLiteral("*"));
+        label->setAccessibleDescription(QStringLiteral("%1 number %2 of %3")
+                                            .arg(name(info.name))
+                                            .arg(k + 1)
+                                            .arg(info.count));
         Twips::place(label, spec.firstNumberLeft + 720 * k, 360, 300, 570);
-        label->adjustSize();
+        NumberLabel::show(label, NumberLabel::Placeholder);
     }
 }
 
@@ -383,6 +392,7 @@ void frmmain::createCustomPanel()
     icon->setObjectName(QStringLiteral("imgcustom_6"));
     Twips::place(icon, 360, 240, 720, 600);
     icon->setPixmap(Artwork::pixmap(QStringLiteral("custom.svg"), icon->size(), devicePixelRatioF()));
+    icon->setAccessibleName(QStringLiteral("Custom"));
 
     makeLabel(panel, QStringLiteral("Label2"), QStringLiteral("Custom"),
               DesignFont::make(QStringLiteral("Imprint MT Shadow"), 18), 120, 840, 1215, 420, true);
