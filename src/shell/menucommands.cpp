@@ -2,6 +2,7 @@
 
 #include "frmHelp.h"
 #include "frmabout.h"
+#include "frmmain.h"
 #include "messagebox.h"
 #include "pageprinter.h"
 #include "subsystems.h"
@@ -32,7 +33,10 @@ void connectItem(QWidget& window, const char* name, std::function<void()> comman
 
 namespace MenuCommands {
 
-void attach(frmmain&) { }
+void attach(frmmain& window)
+{
+    connectItems(window, [&window] { return window.clientArea(); });
+}
 
 void connectItems(QWidget& window, std::function<QWidget*()> clientArea)
 {

@@ -8,7 +8,8 @@
 #include "shell/frmHelp.h"
 #include "shell/messagebox.h"
 #include "shell/ruvudapplication.h"
-#include "standinmain.h"
+#include "closecounter.h"
+#include "shell/frmmain.h"
 
 int main(int argc, char** argv)
 {
@@ -20,7 +21,8 @@ int main(int argc, char** argv)
         return MessageBox::Answer::Yes;
     });
 
-    StandInMain main;
+    frmmain main;
+    auto* closes = new CloseCounter(&main);
     main.show();
     QTimer::singleShot(0, &main, [&main] {
         main.findChild<QAction*>(QStringLiteral("mnuAboutHelp"))->trigger();
@@ -29,7 +31,7 @@ int main(int argc, char** argv)
         main.findChild<QAction*>(QStringLiteral("mnuFileExit"))->trigger();
     });
     const int status = app.exec();
-    std::printf("close requests: %d\n", main.closeRequests);
+    std::printf("close requests: %d\n", closes->count);
     std::fflush(stdout);
     return status;
 }

@@ -1,11 +1,13 @@
 #include <QAbstractButton>
+#include <QLabel>
 #include <QScrollBar>
+#include <QAction>
 #include <QTest>
 
 #include "shell/frmHelp.h"
 #include "shell/settings.h"
 #include "shell/twips.h"
-#include "standinmain.h"
+#include "shell/frmmain.h"
 #include "support/testmain.h"
 
 class TestFrmHelp : public QObject
@@ -25,12 +27,12 @@ private slots:
 private:
     frmHelp* chooseHelp();
 
-    std::unique_ptr<StandInMain> m_main;
+    std::unique_ptr<frmmain> m_main;
 };
 
 void TestFrmHelp::init()
 {
-    m_main = std::make_unique<StandInMain>();
+    m_main = std::make_unique<frmmain>();
     m_main->move(100, 80);
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));

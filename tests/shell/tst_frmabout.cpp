@@ -1,5 +1,7 @@
 #include <QDesktopServices>
+#include <QLabel>
 #include <QPushButton>
+#include <QAction>
 #include <QTest>
 #include <QTimer>
 
@@ -7,7 +9,7 @@
 #include "shell/frmabout.h"
 #include "shell/settings.h"
 #include "shell/twips.h"
-#include "standinmain.h"
+#include "shell/frmmain.h"
 #include "support/seams.h"
 #include "support/testmain.h"
 
@@ -41,14 +43,14 @@ private:
     // returns when the window has been closed.
     void withAboutWindow(const std::function<void(frmabout*)>& drive);
 
-    std::unique_ptr<StandInMain> m_main;
+    std::unique_ptr<frmmain> m_main;
     std::unique_ptr<MessageBoxRecorder> m_boxes;
 };
 
 void TestFrmAbout::init()
 {
     m_boxes = std::make_unique<MessageBoxRecorder>();
-    m_main = std::make_unique<StandInMain>();
+    m_main = std::make_unique<frmmain>();
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
 }

@@ -1,8 +1,12 @@
+#include <QAbstractButton>
+#include <QFrame>
+#include <QLabel>
 #include <QTest>
 
 #include "shell/menucommands.h"
 #include "shell/pageprinter.h"
-#include "standinmain.h"
+#include "closecounter.h"
+#include "shell/frmmain.h"
 #include "support/seams.h"
 #include "support/testmain.h"
 
@@ -26,7 +30,8 @@ private slots:
     void printSendsClientAreaOnly();
 
 private:
-    std::unique_ptr<StandInMain> m_main;
+    std::unique_ptr<frmmain> m_main;
+    CloseCounter* m_closes = nullptr;
     std::unique_ptr<MessageBoxRecorder> m_boxes;
     QList<int> m_exits;
     QList<QImage> m_pages;
@@ -44,9 +49,11 @@ void TestMenuCommands::init()
         m_pages.append(page);
         return m_printResult;
     });
-    m_main = std::make_unique<StandInMain>();
+    m_main = std::make_unique<frmmain>();
+    m_closes = new CloseCounter(m_main.get());
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    m_main->imgpic_Click(1); // the Pick 3 panel
 }
 
 void TestMenuCommands::cleanup()
@@ -80,9 +87,9 @@ void TestMenuCommands::exitAsksFirst()
     QCOMPARE(m_boxes->last().buttons, MessageBox::Buttons::YesNo);
     QCOMPARE(m_exits, exits);
     // Exit never goes through the windows' close handling.
-    QCOMPARE(m_main->closeRequests, 0);
+    QCOMPARE(m_closes->count, 0);
     QVERIFY(m_main->isVisible());
-    QVERIFY(m_main->findChild<QFrame*>("fraMenu_1")->isVisible());
+    QCOMPARE(m_main->visiblePanel(), 2);
 }
 
 void TestMenuCommands::printAnsweredNo()
@@ -135,6 +142,10 @@ void TestMenuCommands::printReportsOutcome()
 
 void TestMenuCommands::printSendsClientAreaOnly()
 {
+    m_main->findChild<QAbstractButton*>("cmdgenerate_2")->click();
+    auto* number = m_main->findChild<QLabel*>("lblpick3_0");
+    QVERIFY(number->text() != "*");
+
     m_boxes->queue(Answer::Yes);
     m_main->findChild<QAction*>("mnuPrint")->trigger();
     QCOMPARE(m_pages.size(), 1);
@@ -145,12 +156,17 @@ void TestMenuCommands::printSendsClientAreaOnly()
     QCOMPARE(page.size(), area->size() * 2);
     QCOMPARE(page.devicePixelRatio(), 2.0);
     QCOMPARE(page.pixelColor(4, 4), QColor(0, 128, 0));
-    auto* panel = m_main->findChild<QFrame*>("fraMenu_1");
-    const QPoint inPanel = panel->mapTo(area, QPoint(4, 4)) * 2;
+    // The visible panel, with the numbers it shows.
+    const QPoint inPanel = m_main->fraMenu(2)->mapTo(area, QPoint(4, 4)) * 2;
     QCOMPARE(page.pixelColor(inPanel), QColor(0, 192, 0));
-    auto* number = m_main->findChild<QLabel*>("lbl649_0");
-    const QPoint inNumber = number->mapTo(area, QPoint(2, 2)) * 2;
-    QCOMPARE(page.pixelColor(inNumber), number->palette().color(QPalette::Button));
+    const QRect numberRect(number->mapTo(area, QPoint(0, 0)) * 2, number->size() * 2);
+    const QColor face = number->palette().color(QPalette::Button);
+    QCOMPARE(page.pixelColor(numberRect.topLeft() + QPoint(3, 3)), face);
+    int ink = 0;
+    for (int y = numberRect.top(); y <= numberRect.bottom(); ++y)
+        for (int x = numberRect.left(); x <= numberRect.right(); ++x)
+            ink += page.pixelColor(x, y).lightness() < 100 ? 1 : 0;
+    QVERIFY2(ink > 10, "the number is drawn on its label");
 }
 
 RUVUD_TEST_MAIN(TestMenuCommands)

@@ -2,10 +2,15 @@
 #include <optional>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QAbstractButton>
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QLabel>
 #include <QTest>
 
 #include "cupsscheduler.h"
-#include "standinmain.h"
+#include "shell/frmmain.h"
 #include "support/seams.h"
 #include "support/testmain.h"
 
@@ -53,11 +58,15 @@ std::optional<QString> TestPrintCups::run(const QString& program, const QStringL
 void TestPrintCups::printsTheVisiblePanelOnOnePage()
 {
     MessageBoxRecorder boxes;
-    StandInMain main;
+    frmmain main;
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    const QColor buttonFace
-        = main.findChild<QLabel*>("lbl649_0")->palette().color(QPalette::Button);
+    main.imgpic_Click(0); // the Ruvud 649 panel
+    main.findChild<QAbstractButton*>("cmdgenerate_1")->click();
+    auto* frame = main.findChild<QWidget*>("fraRuvud649");
+    auto* number = main.findChild<QLabel*>("lbl649_0");
+    QVERIFY(number->text() != "*");
+    const QColor buttonFace = number->palette().color(QPalette::Button);
 
     boxes.queue(MessageBox::Answer::Yes);
     main.findChild<QAction*>("mnuPrint")->trigger();
@@ -109,6 +118,19 @@ void TestPrintCups::printsTheVisiblePanelOnOnePage()
     QVERIFY2(background.width() > page.width() * 8 / 10, "scaled up to the page");
     QVERIFY(qAbs(background.center().x() - page.rect().center().x()) <= page.width() / 50);
     QVERIFY(qAbs(background.center().y() - page.rect().center().y()) <= page.height() / 50);
+
+    // Where the client area lies on the page, the Ruvud 649 panel shows its
+    // grey number frame and, inside its first number label, the number.
+    const qreal scale = qreal(background.width()) / main.clientArea()->width();
+    auto onPage = [&](QWidget* widget, QPoint at) {
+        return background.topLeft() + widget->mapTo(main.clientArea(), at) * scale;
+    };
+    QVERIFY(near(page.pixelColor(onPage(frame, QPoint(6, frame->height() - 6))), buttonFace));
+    int ink = 0;
+    for (int y = 0; y < number->height(); ++y)
+        for (int x = 0; x < number->width(); ++x)
+            ink += page.pixelColor(onPage(number, QPoint(x, y))).lightness() < 100 ? 1 : 0;
+    QVERIFY2(ink > 0, "the number shows in its label");
 }
 
 RUVUD_TEST_MAIN(TestPrintCups)

@@ -1,7 +1,8 @@
+#include <QAction>
 #include <QTest>
 
 #include "shell/pageprinter.h"
-#include "standinmain.h"
+#include "shell/frmmain.h"
 #include "support/seams.h"
 #include "support/testmain.h"
 
@@ -18,7 +19,7 @@ private slots:
 void TestPrintNoPrinter::reportsThatNothingWasPrinted()
 {
     MessageBoxRecorder boxes;
-    StandInMain main;
+    frmmain main;
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
 
