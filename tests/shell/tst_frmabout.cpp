@@ -37,6 +37,7 @@ private slots:
     void closes_data();
     void closes();
     void contactLabelOpensWebmail();
+    void contactLabelTellsWhenNoBrowserStarts();
 
 private:
     // Chooses About > About... and runs `drive` on the modal window it opens;
@@ -180,6 +181,24 @@ void TestFrmAbout::contactLabelOpensWebmail()
     });
     QDesktopServices::unsetUrlHandler(webmail.scheme());
     QCOMPARE(m_boxes->count(), 0);
+}
+
+void TestFrmAbout::contactLabelTellsWhenNoBrowserStarts()
+{
+    // The offscreen platform has no way to open an address outside the
+    // program: the desktop's opener fails as it does on a system without a
+    // browser.
+    QVERIFY(QGuiApplication::platformName() == "offscreen");
+    withAboutWindow([&](frmabout* about) {
+        auto* email = about->findChild<QLabel*>("lblemail");
+        QTest::mouseClick(email, Qt::LeftButton, {}, email->rect().center());
+        QVERIFY(about->isVisible());
+        QTest::mouseClick(about->findChild<QPushButton*>("cmdok"), Qt::LeftButton);
+    });
+    QCOMPARE(m_boxes->count(), 1);
+    QCOMPARE(m_boxes->last().title, "Contact.");
+    QCOMPARE(m_boxes->last().icon, MessageBox::Icon::Information);
+    QVERIFY(m_boxes->last().text.contains(Settings::webmailUrl().toString()));
 }
 
 RUVUD_TEST_MAIN(TestFrmAbout)
