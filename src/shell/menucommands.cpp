@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QPainter>
 #include <QWidget>
 
 namespace {
