@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test bench screenshots package clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -24,3 +24,9 @@ bench: build
 
 clean:
 	rm -rf $(BUILD)
+
+screenshots: build
+	@$(BUILD)/tools/screenshots docs/screenshots
+
+package: build
+	@cd $(BUILD) && cpack -G DEB
