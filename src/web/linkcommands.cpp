@@ -7,9 +7,7 @@
 #include "shell/ruvud.h"
 #include "shell/subsystems.h"
 
-#if __has_include("shell/frmmain.h")
 #include "shell/frmmain.h"
-#endif
 
 #include <QAction>
 
@@ -93,11 +91,7 @@ void attachTo(QObject& window)
 
 void attach(frmmain& window)
 {
-#if __has_include("shell/frmmain.h")
     attachTo(window);
-#else
-    (void)window;
-#endif
 }
 
 } // namespace Web

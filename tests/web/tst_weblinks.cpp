@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QComboBox>
+#include <QFrame>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include <memory>
 
 #include "loopbackserver.h"
+#include "shell/frmmain.h"
 #include "shell/picturelabel.h"
 #include "shell/ruvud.h"
 #include "support/seams.h"
@@ -39,30 +41,31 @@ QStringList mappedWebEngine()
     return found;
 }
 
-// The main window's controls that the link commands attach to, and the
-// pictures and labels that open nothing.
-struct StandInMain {
-    QWidget window;
-    StandInMain()
+// The program's main window, driven as a user drives it: a control on a
+// game panel is clicked after its panel has been opened from the game menu.
+struct MainWindow {
+    frmmain window;
+    void showPanelOf(QWidget* widget)
     {
-        window.setObjectName(QStringLiteral("frmmain"));
-        for (const char* name : { "imglotto649", "imgpick3", "imgontario49", "imgsuper7",
-                 "imglottario", "imgcustom_6", "imgpic_0" }) {
-            auto* picture = new PictureLabel(&window);
-            picture->setObjectName(QLatin1String(name));
-            picture->resize(40, 40);
+        for (int panel = 0; panel < frmmain::PanelCount; ++panel) {
+            QFrame* frame = window.fraMenu(panel);
+            if (frame != widget && !frame->isAncestorOf(widget))
+                continue;
+            if (frame->isVisible())
+                return;
+            window.cmdback_Click(0);
+            if (panel == 6) {
+                // Custom cannot be opened from the menu; show its panel as it is.
+                window.fraMenu(0)->hide();
+                frame->show();
+            } else if (panel > 0) {
+                auto* picture
+                    = window.findChild<PictureLabel*>(QStringLiteral("imgpic_%1").arg(panel - 1));
+                QTest::mouseClick(picture, Qt::LeftButton);
+            }
+            QVERIFY(frame->isVisible());
+            return;
         }
-        for (const char* name : { "Label7", "Label2", "Label1" }) {
-            auto* label = new QLabel(QStringLiteral("Click the logo"), &window);
-            label->setObjectName(QLatin1String(name));
-        }
-        for (const char* name : { "mnuInternetResult", "mnuFileInternetEverWon",
-                 "mnuFileInternetAnalysis", "mnuFileInternetZodiac", "mnuFileCndInfo" }) {
-            auto* action = new QAction(&window);
-            action->setObjectName(QLatin1String(name));
-            window.addAction(action);
-        }
-        Web::attachTo(window);
     }
     void click(const char* name)
     {
@@ -72,6 +75,8 @@ struct StandInMain {
         }
         QWidget* widget = window.findChild<QWidget*>(QLatin1String(name));
         QVERIFY2(widget, name);
+        showPanelOf(widget);
+        QVERIFY2(widget->isVisible(), name);
         QTest::mouseClick(widget, Qt::LeftButton);
     }
 };
@@ -103,7 +108,8 @@ private:
     void closeBrowser();
 
     LoopbackServer* m_server = nullptr;
-    std::unique_ptr<StandInMain> m_main;
+    std::unique_ptr<MainWindow> m_main;
+    BeepRecorder m_beeps;
     std::unique_ptr<MessageBoxRecorder> m_boxes;
 };
 
@@ -111,7 +117,7 @@ void TestWebLinks::initTestCase()
 {
     m_server = new LoopbackServer(this);
     QVERIFY(m_server->isListening());
-    m_main = std::make_unique<StandInMain>();
+    m_main = std::make_unique<MainWindow>();
     m_main->window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_main->window));
 }
@@ -182,6 +188,12 @@ void TestWebLinks::builtInAddresses()
 // without links, must not bring in the web engine.
 void TestWebLinks::noWebEngineBeforeFirstLink()
 {
+    // The main window in use: games opened, numbers drawn, back to the menu.
+    m_main->click("imgpic_0");
+    m_main->click("cmdgenerate_1");
+    m_main->click("cmdback_1");
+    m_main->click("imgpic_3");
+    m_main->click("cmdgenerate_4");
     m_main->click("imgcustom_6");
     m_main->click("Label7");
     QCOMPARE(mappedWebEngine(), QStringList());
@@ -315,7 +327,9 @@ void TestWebLinks::linkWhileOpenKeepsPage()
 
 void TestWebLinks::otherPicturesOpenNothing()
 {
-    for (const char* name : { "imgcustom_6", "imgpic_0", "Label7", "Label2", "Label1" }) {
+    // The Custom logo, the labels beside the logos, and the game menu's pictures.
+    for (const char* name : { "imgcustom_6", "Label2", "Label7", "Label6", "Label5", "Label4",
+             "Label3", "imgpic_0", "imgpic_4" }) {
         m_main->click(name);
         QVERIFY2(browser() == nullptr, name);
         QCOMPARE(Ruvud::gStartURL, QString());
