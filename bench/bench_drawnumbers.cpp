@@ -64,7 +64,7 @@ public:
         for (const auto& [game, us] : m_draws) {
             const double exchangeNs = us * 1000.0 / MeanExchanges;
             std::printf("%-11s one exchange: %.2f ns, ratio %.2f (goal: at most 1.50)\n",
-                game.c_str(), exchangeNs, exchangeNs / valuesNs);
+                        game.c_str(), exchangeNs, exchangeNs / valuesNs);
         }
     }
 
