@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "loopbackserver.h"
+#include "shell/failure.h"
 #include "shell/ruvud.h"
 #include "shell/twips.h"
 #include "support/seams.h"
@@ -52,6 +53,7 @@ private slots:
     void badInput_data();
     void badInput();
     void unreachableAddressShowsEnginePage();
+    void failureRules();
     void offTheRecord();
 
 private:
@@ -501,6 +503,33 @@ void TestFrmBrowser::unreachableAddressShowsEnginePage()
     window->cboAddress->setEditText(m_server->url("/a"));
     QTest::keyClick(window->cboAddress, Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Page A"), Wait);
+}
+
+// A failing navigation from the Enter key is dropped; the same failure from a
+// choice in the list goes to the standard failure report.
+void TestFrmBrowser::failureRules()
+{
+    frmBrowser* window = open(m_server->url("/a"));
+    QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Page A"), Wait);
+    waitIdle(window);
+    QList<int> exits;
+    Failure::setExitHandler([&](int status) { exits << status; });
+
+    window->cboAddress->setEditText(QString());
+    QTest::keyClick(window->cboAddress, Qt::Key_Return);
+    waitIdle(window);
+    QCOMPARE(m_boxes->count(), 0);
+    QVERIFY(exits.isEmpty());
+
+    // An entry the window itself never lists, to make the choice fail.
+    window->cboAddress->addItem(QString());
+    window->cboAddress->setCurrentIndex(window->cboAddress->count() - 1);
+    emit window->cboAddress->activated(window->cboAddress->count() - 1);
+    Failure::setExitHandler({});
+    QCOMPARE(exits, QList<int> { Failure::ExitStatus });
+    QCOMPARE(m_boxes->count(), 1);
+    QCOMPARE(m_boxes->last().text, QStringLiteral("The address is not valid."));
+    m_boxes->clear();
 }
 
 void TestFrmBrowser::offTheRecord()
