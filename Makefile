@@ -34,11 +34,14 @@ package: build
 	@cd $(BUILD) && cpack -G DEB
 
 # The test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer
-# in a second build folder. The web engine does not run under the sanitizers,
-# so the tests labelled "web" are left out there, and so is the package test.
+# in a second build folder (the package test is left out). The web engine's
+# own libraries free some objects with a mismatched size and leak in threads
+# of their own; that check is off and those leaks are suppressed, nothing else.
 ASAN_BUILD ?= build-asan
 test-sanitizers: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUVUD_WERROR=ON -DRUVUD_SANITIZE=ON -DRUVUD_BUILD_BENCHMARKS=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE 'web|packaging'
+	@ASAN_OPTIONS=detect_leaks=1:new_delete_type_mismatch=0 \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp \
+		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE packaging
