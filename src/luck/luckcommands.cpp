@@ -1,9 +1,46 @@
+#include "luckcommands.h"
+
+#include "frmZelvo.h"
 #include "shell/subsystems.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QWidget>
 
 namespace Luck {
 
+void openZelvoWindow()
+{
+    frmZelvo& window = frmZelvo::instance();
+    window.exec();
+    window.hide();
+}
+
+void cmdAddZelvo_Click(std::int16_t)
+{
+    openZelvoWindow();
+}
+
+void mnuFileZelvo_Click()
+{
+    openZelvoWindow();
+}
+
+void attachTo(QWidget& window)
+{
+    for (std::int16_t index = 0; index <= 5; ++index) {
+        auto* button = window.findChild<QPushButton*>(QStringLiteral("cmdAddZelvo_%1").arg(index));
+        if (button != nullptr)
+            QObject::connect(
+                button, &QPushButton::clicked, button, [index] { cmdAddZelvo_Click(index); });
+    }
+    if (auto* action = window.findChild<QAction*>(QStringLiteral("mnuFileZelvo")))
+        QObject::connect(action, &QAction::triggered, action, [] { mnuFileZelvo_Click(); });
+}
+
 void attach(frmmain&)
 {
+    // Connected through attachTo() once the main window's class is at hand.
 }
 
 } // namespace Luck
