@@ -288,8 +288,9 @@ QString frmZelvo::sampleWordsText()
                          "work. You just never know...");
 }
 
-// Each time the window is shown: the text box gets the focus (and selects
-// its text), and the window opens collapsed.
+// Each time the window is shown (coming back from a box of its own is no
+// showing): the text box gets the focus, and with it the selection of its
+// text, and the window opens collapsed.
 void frmZelvo::Form_Activate()
 {
     Text1->setFocus(Qt::ActiveWindowFocusReason);
@@ -371,24 +372,23 @@ void frmZelvo::reject()
 
 bool frmZelvo::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && m_activatePending) {
-        // Activation after a show; coming back from a box of its own is none.
-        m_activatePending = false;
-        const bool handled = QDialog::event(event);
-        Form_Activate();
-        return handled;
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::WindowActivate && m_frameUnknown) {
+        // The platform may give the window its frame only when it first
+        // appears: the outer height set before is made good now.
+        m_frameUnknown = false;
+        setOuterHeight(m_outerHeightSet);
     }
-    return QDialog::event(event);
+    return handled;
 }
 
 void frmZelvo::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (event->spontaneous())
-        return;
-    m_activatePending = true;
-    // Appear at the height the activation gives, not at the old one first.
-    setOuterHeight(CollapsedHeight);
+        return; // restored from a minimized state: no new showing
+    m_frameUnknown = true;
+    Form_Activate();
 }
 
 void frmZelvo::closeEvent(QCloseEvent* event)

@@ -77,5 +77,5 @@ private:
     QTimer* Timer1 = nullptr;
 
     int m_outerHeightSet = 0; // the twips last given to setOuterHeight
-    bool m_activatePending = false; // shown, not yet activated
+    bool m_frameUnknown = false; // shown, not yet activated
 };
