@@ -17,6 +17,8 @@ packages=(
     fonts-liberation fonts-comic-neue fonts-kaushanscript fonts-rampart
     # screenshots and the browser tests' loopback server
     python3 xvfb xauth
+    # installing and packaging: validators and the Debian package tools
+    appstream desktop-file-utils dpkg-dev file
 )
 
 missing=()

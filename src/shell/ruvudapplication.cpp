@@ -11,7 +11,7 @@ RuvudApplication::RuvudApplication(int& argc, char** argv)
     setApplicationDisplayName(QStringLiteral("Dalvent's Ruvud Zelvo Generator"));
     setOrganizationName(QStringLiteral("Orvane Software Inc."));
     setApplicationVersion(QStringLiteral("1.0"));
-    setDesktopFileName(QStringLiteral("ruvud-zelvo"));
+    setDesktopFileName(QStringLiteral("com.orvanesoftware.RuvudZelvo"));
 }
 
 void RuvudApplication::prepare()

@@ -1,0 +1,95 @@
+#include "generatecommands.h"
+
+#include "drawnumbers.h"
+#include "numberlabel.h"
+#include "randomsource.h"
+#include "shell/frmmain.h"
+#include "shell/ruvud.h"
+#include "shell/subsystems.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+
+namespace {
+
+QString elementName(std::string_view array, int index)
+{
+    return QString::fromLatin1(array.data(), static_cast<qsizetype>(array.size())) + u'_'
+           + QString::number(index);
+}
+
+QLabel* statusLabel(frmmain& window, int index)
+{
+    return window.findChild<QLabel*>(QStringLiteral("lblZelvoStatus_") + QString::number(index));
+}
+
+QLabel* numberLabel(frmmain& window, const GameInfo& game, int k)
+{
+    return window.findChild<QLabel*>(elementName(game.numberLabels, k));
+}
+
+// The hourglass over the whole command, put back however it ends.
+class BusyPointer
+{
+public:
+    explicit BusyPointer(QWidget& window)
+        : m_window(window)
+    {
+        m_window.setCursor(Qt::WaitCursor);
+    }
+    ~BusyPointer() { m_window.unsetCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+    QWidget& m_window;
+};
+
+} // namespace
+
+void cmdgenerate_Click(frmmain& window, std::int16_t Index)
+{
+    const BusyPointer busy(window);
+    Random::reseedFromClock();
+    const GameInfo* game = findGame(Index);
+    if (game == nullptr)
+        return;
+    if (QLabel* status = statusLabel(window, game->statusLabelIndex))
+        status->setVisible(Ruvud::gZelvoAdded);
+    const DrawResult numbers = DrawNumbers(Index);
+    for (int k = 0; k < static_cast<int>(numbers.size()); ++k) {
+        if (QLabel* label = numberLabel(window, *game, k))
+            NumberLabel::show(label, QString::number(numbers[k]));
+    }
+}
+
+void cmdclear_Click(frmmain& window, std::int16_t Index)
+{
+    for (int i = 0; i <= 5; ++i) {
+        if (QLabel* status = statusLabel(window, i))
+            status->hide();
+    }
+    const GameInfo* game = findGame(Index);
+    if (game == nullptr)
+        return;
+    for (int k = 0; k < game->count; ++k) {
+        if (QLabel* label = numberLabel(window, *game, k))
+            NumberLabel::show(label, NumberLabel::Placeholder);
+    }
+}
+
+namespace Games {
+
+void attach(frmmain& window)
+{
+    for (std::int16_t g = 1; g <= 6; ++g) {
+        if (auto* generate = window.findChild<QAbstractButton*>(elementName("cmdgenerate", g)))
+            QObject::connect(generate, &QAbstractButton::clicked, &window,
+                             [&window, g] { cmdgenerate_Click(window, g); });
+        if (auto* clear = window.findChild<QAbstractButton*>(elementName("cmdclear", g)))
+            QObject::connect(clear, &QAbstractButton::clicked, &window,
+                             [&window, g] { cmdclear_Click(window, g); });
+    }
+}
+
+} // namespace Games

@@ -1,0 +1,143 @@
+#include "frmSplash.h"
+
+#include "artwork.h"
+#include "caption.h"
+#include "frmmain.h"
+#include "twips.h"
+#include "games/randomsource.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QScreen>
+
+// Silent unless enabled (QT_LOGGING_RULES="ruvud.startup.info=true"): lets
+// an installed program be watched starting up.
+Q_LOGGING_CATEGORY(lcStartup, "ruvud.startup", QtWarningMsg)
+
+namespace {
+
+QLabel* addLabel(QWidget* parent, const char* name, const QString& caption, qreal points,
+                 bool bold, int left, int top, int width, int height, bool autoSize,
+                 Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(DesignFont::make(QStringLiteral("Arial"), points, bold));
+    label->setAlignment(alignment);
+    label->setAutoFillBackground(true);
+    Caption::setLabel(label, caption);
+    Twips::place(label, left, top, width, height);
+    if (autoSize) {
+        // A right-aligned label keeps its right edge as it sizes itself.
+        const int right = label->geometry().right();
+        label->adjustSize();
+        if (alignment & Qt::AlignRight)
+            label->move(right - label->width() + 1, label->y());
+    }
+    return label;
+}
+
+QLabel* addPicture(QWidget* parent, const char* name, const QString& file, int left, int top,
+                   int width, int height)
+{
+    auto* picture = new QLabel(parent);
+    picture->setObjectName(QString::fromLatin1(name));
+    Twips::place(picture, left, top, width, height);
+    picture->setPixmap(Artwork::pixmap(file, picture->size(), parent->devicePixelRatioF()));
+    return picture;
+}
+
+} // namespace
+
+frmSplash::frmSplash(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmSplash"));
+    setWindowTitle(QString());
+    setFont(DesignFont::standard());
+    setFixedSize(Twips::size(7380, 4245));
+    QPalette face = palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    setPalette(face);
+    setAutoFillBackground(true);
+
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setFrameShape(QFrame::Box);
+    frame->setFrameShadow(QFrame::Sunken);
+    Twips::place(frame, 120, 60, 7080, 4050);
+
+    addPicture(frame, "imgLogo", QStringLiteral("program.svg"), 600, 555, 1815, 2385);
+    addPicture(frame, "Image1", QStringLiteral("splash_second.svg"), 4440, 1080, 1560, 825);
+    addLabel(frame, "lblCompanyProduct", QStringLiteral("Dalvent's Ruvud Zelvo"), 18, true, 2595,
+             465, 3960, 435, true);
+    addLabel(frame, "lblPlatform", QStringLiteral("Windows9'X 'NT && '2000"), 15.75, true, 3240,
+             2160, 3615, 360, true, Qt::AlignRight | Qt::AlignTop);
+    addLabel(frame, "lblVersion", QStringLiteral("Version 1.0"), 12, true, 5580, 2640, 1275, 285,
+             true, Qt::AlignRight | Qt::AlignTop);
+    addLabel(frame, "lblCompany", QStringLiteral("Orvane Software Inc."), 8.25, false, 4560, 3270,
+             2415, 255, false);
+    addLabel(frame, "lblWarning", QString(), 8.25, false, 360, 3720, 6375, 195, false);
+
+    // Enabled from the start: the three seconds count from the load.
+    m_timer1.setObjectName(QStringLiteral("Timer1"));
+    m_timer1.setInterval(HandOverMs);
+    m_timer1.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer1, &QTimer::timeout, this, &frmSplash::Timer1_Timer);
+    m_timer1.start();
+
+    Form_Load();
+
+    if (const QScreen* screen = QApplication::primaryScreen()) {
+        QRect area = rect();
+        area.moveCenter(screen->availableGeometry().center());
+        move(area.topLeft());
+    }
+}
+
+void frmSplash::Form_Load()
+{
+    Random::reseedFromClock();
+}
+
+void frmSplash::Form_Activate()
+{
+    Random::reseedFromClock();
+}
+
+bool frmSplash::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return QWidget::event(event);
+}
+
+void frmSplash::Timer1_Timer()
+{
+    // The timer never fires a second time.
+    do {
+        m_timer1.stop();
+    } while (m_timer1.isActive());
+
+    auto* main = new frmmain;
+    main->show();
+    qCInfo(lcStartup) << "main window shown";
+    m_handedOver = true;
+    emit mainWindowShown();
+    close();
+    deleteLater();
+}
+
+void frmSplash::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (!m_handedOver) {
+        // Closed by the window manager before the hand-over: no main window
+        // will come, so the program ends here.
+        m_timer1.stop();
+        QCoreApplication::exit(0);
+    }
+}

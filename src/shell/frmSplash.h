@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+class QFrame;
+
+// The start-up window: the product's name, platform, version and company for
+// three seconds, then the hand-over to the main window.
+class frmSplash : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int HandOverMs = 3000;
+
+    // Loading the window runs its load step.
+    explicit frmSplash(QWidget* parent = nullptr);
+
+    void Form_Load();
+    void Form_Activate();
+    void Timer1_Timer();
+
+    bool handedOver() const { return m_handedOver; }
+
+signals:
+    // The main window has been loaded and shown.
+    void mainWindowShown();
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QTimer m_timer1;
+    bool m_handedOver = false;
+};

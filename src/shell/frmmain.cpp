@@ -1,0 +1,571 @@
+#include "frmmain.h"
+
+#include "artwork.h"
+#include "caption.h"
+#include "beep.h"
+#include "messagebox.h"
+#include "picturelabel.h"
+#include "ruvud.h"
+#include "subsystems.h"
+#include "twips.h"
+#include "games/gamecatalogue.h"
+#include "games/numberlabel.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+#include <QWindow>
+#include <cmath>
+
+namespace {
+
+frmmain* g_instance = nullptr;
+
+const QColor DarkGreen(0, 128, 0);
+const QColor PanelGreen(0, 192, 0);
+
+QString elementName(const QString& array, int index)
+{
+    return array + u'_' + QString::number(index);
+}
+
+void setBackground(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, const QFont& font,
+                  int left, int top, int width, int height, bool autoSize)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setFont(font);
+    Caption::setLabel(label, caption);
+    Twips::place(label, left, top, width, height);
+    if (autoSize)
+        label->adjustSize();
+    return label;
+}
+
+// The logos of the game panels and the pictures of the menu that show them.
+struct Logo {
+    const char* file;
+    int widthPx;
+    int heightPx;
+};
+constexpr std::array<Logo, 5> Logos{{
+    {"logo_ruvud649.svg", 96, 76},
+    {"logo_pick3.svg", 100, 69},
+    {"logo_ontario49.svg", 100, 79},
+    {"logo_super7.svg", 100, 41},
+    {"logo_lottario.svg", 100, 42},
+}};
+
+struct MenuPicture {
+    int left, top, width, height;
+    const char* tooltip;
+};
+constexpr std::array<MenuPicture, 6> MenuPictures{{
+    {960, 960, 1440, 1140, "Select this to generate numbers for Ruvud 649"},
+    {2760, 1080, 1500, 1035, "Select this to generate numbers for Pick 3"},
+    {4560, 960, 1500, 1185, "Select this to generate numbers for ONTARIO 49"},
+    {840, 2640, 1500, 615, "Select this to generate numbers for RUVUD SUPER 7"},
+    {2880, 2640, 1500, 630, "Select this to generate numbers for LOTTARIO"},
+    {5640, 2520, 720, 600,
+     "Select this to generate numbers for another lotto system not included here."},
+}};
+
+struct GamePanel {
+    int rulesTop;
+    const char* resultLabel;
+    const char* resultCaption;
+    const char* logoName;
+    int logoWidth, logoHeight;
+    const char* logoTooltip;
+    int frameLeft, frameTop, frameWidth;
+    int firstNumberLeft;
+    int statusLeft, statusTop;
+};
+constexpr std::array<GamePanel, 5> GamePanels{{
+    {1440, "Label7", "<--- Click here to check the results for the RUVUD 649 Lottery",
+     "imglotto649", 1440, 1140, "Click here to see the latest lotto results for RUVUD 649", 2040,
+     960, 5055, 600, 1890, 2280},
+    {1320, "Label6", "<--- Click here to check the results for the Pick 3 Lottery", "imgpick3",
+     1500, 1035, "Click here to see the latest lotto results for PICK 3", 2040, 960, 5055, 1560,
+     1890, 2400},
+    {1560, "Label5", "<--- Click here to check the results for the ONTARIO 49 Lottery",
+     "imgontario49", 1500, 1185, "Click here to see the latest lotto results for ONTARIO 49", 2280,
+     1080, 4935, 480, 1890, 2400},
+    {960, "Label4", "<--- Click here to check the results for the Super 7 Lottery", "imgsuper7",
+     1500, 615, "Click here to see the latest lotto results for RUVUD SUPER 7", 1800, 1200, 5295,
+     240, 1800, 2520},
+    {960, "Label3", "<--- Click here to check the results for the LOTTARIO Lottery.", "imglottario",
+     1500, 630, "Click here to see the latest lotto results for LOTTARIO", 1920, 1080, 4935, 480,
+     1890, 2400},
+}};
+
+constexpr int PanelWidth = 7455;
+constexpr int PanelHeight = 3855;
+constexpr int ClientWidth = 8190;
+constexpr int ClientHeight = 4500;
+
+const char* const BackTooltip = "Click here to return to the main menu.";
+const char* const RulesTooltip = "Click here to learn the rules/regulations of this lottery system.";
+const char* const ZelvoTooltip = "Click here to add/remove zelvo from the number generation.";
+const char* const GenerateTooltip = "Click here to generate your lotto numbers.";
+
+QString name(std::string_view view)
+{
+    return QString::fromLatin1(view.data(), static_cast<qsizetype>(view.size()));
+}
+
+} // namespace
+
+frmmain::frmmain(QWidget* parent)
+    : QMainWindow(parent)
+{
+    g_instance = this;
+    setObjectName(QStringLiteral("frmmain"));
+    setWindowTitle(QStringLiteral("Dalvent's Ruvud Zelvo Generator"));
+    setWindowIcon(Artwork::icon(QStringLiteral("program.svg")));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(DesignFont::standard());
+
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("clientArea"));
+    setBackground(m_client, DarkGreen);
+    m_client->setFixedSize(Twips::size(ClientWidth, ClientHeight));
+    setCentralWidget(m_client);
+
+    createMenus();
+    for (int i = 0; i < PanelCount; ++i) {
+        auto* panel = new QFrame(m_client);
+        panel->setObjectName(elementName(QStringLiteral("fraMenu"), i));
+        panel->setFrameShape(QFrame::NoFrame);
+        setBackground(panel, PanelGreen);
+        panel->setFont(DesignFont::make(QStringLiteral("MS Sans Serif"), 9.75, true));
+        panel->resize(Twips::size(PanelWidth, PanelHeight));
+        panel->setVisible(i == 0);
+        panel->setAccessibleName(i == 0 ? QStringLiteral("Game menu") : name(GameCatalogue[i - 1].name));
+        m_panels[i] = panel;
+    }
+    createMenuPanel();
+    for (std::int16_t game = 1; game <= 5; ++game)
+        createGamePanel(game);
+    createCustomPanel();
+
+    // The window's size follows its fixed client area and menu bar.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    qApp->installEventFilter(this);
+
+    Form_Load();
+
+    MenuCommands::attach(*this);
+    Games::attach(*this);
+    Luck::attach(*this);
+    Rules::attach(*this);
+    Web::attach(*this);
+}
+
+frmmain::~frmmain()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+frmmain* frmmain::instance()
+{
+    return g_instance;
+}
+
+void frmmain::createMenus()
+{
+    auto addMenu = [this](QMenu* parentMenu, const char* objectName, const char* caption) {
+        QMenu* menu = parentMenu != nullptr ? parentMenu->addMenu(QString::fromUtf8(caption))
+                                            : menuBar()->addMenu(QString::fromUtf8(caption));
+        menu->setObjectName(QString::fromLatin1(objectName));
+        menu->menuAction()->setObjectName(QString::fromLatin1(objectName) + QStringLiteral("Action"));
+        return menu;
+    };
+    auto addItem = [this](QMenu* menu, const char* objectName, const char* caption) {
+        auto* action = new QAction(QString::fromUtf8(caption), this);
+        action->setObjectName(QString::fromLatin1(objectName));
+        menu->addAction(action);
+        return action;
+    };
+
+    QMenu* file = addMenu(nullptr, "mnuFile", "&File");
+    QMenu* internet = addMenu(file, "mnuFileInternet", "&Internet");
+    addItem(internet, "mnuInternetResult", "Ruvud Result's Site.");
+    addItem(internet, "mnuFileInternetEverWon", "Check if your lotto numbers have ever won!");
+    addItem(internet, "mnuFileInternetAnalysis", "Perform Advanced Analysis On Past Results!");
+    addItem(internet, "mnuFileInternetZodiac", "Zodiac Lottery Picker!");
+    addItem(internet, "mnuFileCndInfo", "Canadian Lottery Information!");
+    addItem(file, "mnuFileZelvo", "&Add/Remove Zelvo");
+    addItem(file, "mnuPrint", "&Print");
+    addItem(file, "mnuFileExit", "E&xit");
+    QMenu* about = addMenu(nullptr, "mnuAbout", "&About");
+    addItem(about, "mnuAboutHelp", "Help");
+    addItem(about, "mnuAboutAbout", "&About...");
+}
+
+void frmmain::createMenuPanel()
+{
+    QFrame* panel = m_panels[0];
+    const QFont titleFont = DesignFont::make(QStringLiteral("Imprint MT Shadow"), 18);
+    m_title = makeLabel(panel, QStringLiteral("lbltitle"),
+                        QStringLiteral("Choose a lotto system from below!"), titleFont, 0, 240, 5235,
+                        420, true);
+
+    const qreal dpr = devicePixelRatioF();
+    for (int i = 0; i < 6; ++i) {
+        const MenuPicture& spec = MenuPictures[i];
+        auto* picture = new PictureLabel(panel);
+        picture->setObjectName(elementName(QStringLiteral("imgpic"), i));
+        Twips::place(picture, spec.left, spec.top, spec.width, spec.height);
+        picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        if (i < 5) {
+            const Logo& logo = Logos[i];
+            picture->setPixmap(Artwork::pixmap(QString::fromLatin1(logo.file),
+                                               QSize(logo.widthPx, logo.heightPx), dpr));
+        } else {
+            // The Custom icon is stretched to fill its picture.
+            picture->setPixmap(Artwork::pixmap(QStringLiteral("custom.svg"), picture->size(), dpr));
+        }
+        picture->setToolTip(QString::fromUtf8(spec.tooltip));
+        picture->setAccessibleName(i < 5 ? name(GameCatalogue[i].name) : QStringLiteral("Custom"));
+        picture->setAccessibleDescription(picture->toolTip());
+        picture->setFrameShape(QFrame::NoFrame);
+        picture->setMouseTracking(true);
+        const auto index = static_cast<std::int16_t>(i);
+        connect(picture, &PictureLabel::mouseMoved, this, [this, index] { HighlightPicture(index); });
+        connect(picture, &PictureLabel::clicked, this, [this, index] { imgpic_Click(index); });
+        m_pictures[i] = picture;
+    }
+
+    auto* custom = new PictureLabel(panel);
+    custom->setObjectName(QStringLiteral("Label1"));
+    custom->setFont(titleFont);
+    custom->setText(QStringLiteral("Custom"));
+    Twips::place(custom, 5400, 3120, 1215, 420);
+    custom->adjustSize();
+    custom->setToolTip(QString::fromUtf8(MenuPictures[5].tooltip));
+    connect(custom, &PictureLabel::clicked, this, &frmmain::Label1_Click);
+}
+
+QAbstractButton* frmmain::createButton(QFrame* panel, const QString& array, std::int16_t index,
+                                       const QString& caption, int left, int top, int width,
+                                       int height, bool bold, const QString& tooltip)
+{
+    auto* button = new QPushButton(caption, panel);
+    button->setObjectName(elementName(array, index));
+    button->setFont(bold ? DesignFont::make(QStringLiteral("MS Sans Serif"), 8.25, true)
+                         : DesignFont::standard());
+    Twips::place(button, left, top, width, height);
+    button->setToolTip(tooltip);
+    button->setAutoDefault(false);
+    followFocus(button);
+    return button;
+}
+
+QAbstractButton* frmmain::createBackButton(QFrame* panel, std::int16_t index)
+{
+    auto* button = new QToolButton(panel);
+    button->setObjectName(elementName(QStringLiteral("cmdback"), index));
+    button->setText(QStringLiteral("&Back"));
+    button->setIcon(Artwork::icon(QStringLiteral("back.svg")));
+    // The button is lower than the icon and its caption: the icon is drawn
+    // smaller so that both fit.
+    button->setIconSize(QSize(16, 16));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setFont(DesignFont::standard());
+    button->setFocusPolicy(Qt::StrongFocus);
+    Twips::place(button, 120, 3240, 1455, 495);
+    button->setToolTip(QString::fromUtf8(BackTooltip));
+    followFocus(button);
+    connect(button, &QAbstractButton::clicked, this, [this, index] { cmdback_Click(index); });
+    return button;
+}
+
+void frmmain::createGamePanel(std::int16_t game)
+{
+    QFrame* panel = m_panels[game];
+    const GamePanel& spec = GamePanels[game - 1];
+
+    QAbstractButton* back = createBackButton(panel, game);
+    QAbstractButton* rules = createButton(panel, QStringLiteral("cmdrules"), game,
+                                          QStringLiteral("&Rules"), 120, spec.rulesTop, 1455, 375,
+                                          false, QString::fromUtf8(RulesTooltip));
+    QAbstractButton* zelvo = createButton(panel, QStringLiteral("cmdAddZelvo"), game,
+                                          QStringLiteral("&Add/Remove Zelvo"), 2640, 3360, 2055,
+                                          375, true, QString::fromUtf8(ZelvoTooltip));
+    QAbstractButton* generate = createButton(panel, QStringLiteral("cmdgenerate"), game,
+                                             QStringLiteral("&Generate"), 4800, 3360, 1215, 375,
+                                             true, QString::fromUtf8(GenerateTooltip));
+    QAbstractButton* clear = createButton(panel, QStringLiteral("cmdclear"), game,
+                                          QStringLiteral("&Clear"), 6120, 3360, 1215, 375, true,
+                                          QString());
+    setTabOrder(back, clear);
+    setTabOrder(clear, generate);
+    setTabOrder(generate, zelvo);
+    setTabOrder(zelvo, rules);
+
+    auto* result = makeLabel(panel, QString::fromLatin1(spec.resultLabel),
+                             QString::fromUtf8(spec.resultCaption), DesignFont::standard(), 1680,
+                             240, 4695, 255, false);
+    result->setAttribute(Qt::WA_TranslucentBackground);
+
+    auto* logo = new PictureLabel(panel);
+    logo->setObjectName(QString::fromLatin1(spec.logoName));
+    Twips::place(logo, 120, 240, spec.logoWidth, spec.logoHeight);
+    const Logo& art = Logos[game - 1];
+    logo->setPixmap(Artwork::pixmap(QString::fromLatin1(art.file), QSize(art.widthPx, art.heightPx),
+                                    devicePixelRatioF()));
+    logo->setToolTip(QString::fromUtf8(spec.logoTooltip));
+    logo->setAccessibleName(name(findGame(game)->name) + QStringLiteral(" results"));
+    logo->setAccessibleDescription(logo->toolTip());
+    logo->setCursor(Qt::PointingHandCursor);
+
+    createNumberFrame(panel, game);
+    createStatusLabel(panel, game, spec.statusLeft, spec.statusTop);
+}
+
+void frmmain::createNumberFrame(QFrame* panel, std::int16_t game)
+{
+    const GameInfo& info = *findGame(game);
+    const GamePanel& spec = GamePanels[game - 1];
+
+    auto* frame = new QGroupBox(name(info.frameCaption), panel);
+    frame->setObjectName(name(info.numberFrame));
+    frame->setFont(DesignFont::standard());
+    // The frame's background is the desktop's window colour, the nearest
+    // role to an active window border.
+    setBackground(frame, QApplication::palette().color(QPalette::Active, QPalette::Window));
+    Twips::place(frame, spec.frameLeft, spec.frameTop, spec.frameWidth, 1095);
+
+    const QFont numberFont = DesignFont::make(QStringLiteral("Bradley Hand ITC"), 20.25, true);
+    for (int k = 0; k < info.count; ++k) {
+        auto* label = new QLabel(frame);
+        label->setObjectName(elementName(name(info.numberLabels), k));
+        label->setFont(numberFont);
+        label->setFrameShape(QFrame::Box);
+        label->setFrameShadow(QFrame::Plain);
+        label->setAlignment(Qt::AlignCenter);
+        setBackground(label, QApplication::palette().color(QPalette::Button));
+        label->setAccessibleDescription(QStringLiteral("%1 number %2 of %3")
+                                            .arg(name(info.name))
+                                            .arg(k + 1)
+                                            .arg(info.count));
+        Twips::place(label, spec.firstNumberLeft + 720 * k, 360, 300, 570);
+        NumberLabel::show(label, NumberLabel::Placeholder);
+    }
+}
+
+QLabel* frmmain::createStatusLabel(QFrame* panel, std::int16_t index, int left, int top)
+{
+    auto* status = makeLabel(panel, elementName(QStringLiteral("lblZelvoStatus"), index),
+                             QStringLiteral("These numbers are filled with Zelvo."),
+                             DesignFont::make(QStringLiteral("Jokerman"), 14.25), left, top, 5205,
+                             420, true);
+    status->setAlignment(Qt::AlignCenter);
+    status->hide();
+    return status;
+}
+
+void frmmain::createCustomPanel()
+{
+    QFrame* panel = m_panels[6];
+    auto* icon = new PictureLabel(panel);
+    icon->setObjectName(QStringLiteral("imgcustom_6"));
+    Twips::place(icon, 360, 240, 720, 600);
+    icon->setPixmap(Artwork::pixmap(QStringLiteral("custom.svg"), icon->size(), devicePixelRatioF()));
+    icon->setAccessibleName(QStringLiteral("Custom"));
+
+    makeLabel(panel, QStringLiteral("Label2"), QStringLiteral("Custom"),
+              DesignFont::make(QStringLiteral("Imprint MT Shadow"), 18), 120, 840, 1215, 420, true);
+
+    QAbstractButton* back = createBackButton(panel, 6);
+    QAbstractButton* zelvo = createButton(panel, QStringLiteral("cmdAddZelvo"), 0,
+                                          QStringLiteral("&Add/Remove Zelvo"), 2640, 3360, 2055,
+                                          375, true, QString::fromUtf8(ZelvoTooltip));
+    QAbstractButton* generate = createButton(panel, QStringLiteral("cmdgenerate"), 6,
+                                             QStringLiteral("&Generate"), 4800, 3360, 1215, 375,
+                                             true, QString::fromUtf8(GenerateTooltip));
+    QAbstractButton* clear = createButton(panel, QStringLiteral("cmdclear"), 6,
+                                          QStringLiteral("&Clear"), 6120, 3360, 1215, 375, true,
+                                          QString());
+    setTabOrder(back, zelvo);
+    setTabOrder(zelvo, generate);
+    setTabOrder(generate, clear);
+
+    createStatusLabel(panel, 0, 1770, 2400);
+}
+
+void frmmain::followFocus(QAbstractButton* button)
+{
+    // Mouse moves reach the window's application-wide filter.
+    button->setMouseTracking(true);
+}
+
+int frmmain::visiblePanel() const
+{
+    for (int i = 0; i < PanelCount; ++i) {
+        if (!m_panels[i]->isHidden())
+            return i;
+    }
+    return -1;
+}
+
+std::int32_t frmmain::halfOf(float twips)
+{
+    // Rounded to nearest with halves to even (the default rounding mode),
+    // then halved toward zero.
+    const auto whole = static_cast<std::int32_t>(std::nearbyint(twips));
+    return whole / 2;
+}
+
+std::int32_t frmmain::centredOffset(float outer, float inner)
+{
+    return halfOf(outer) - halfOf(inner);
+}
+
+void frmmain::Form_Load()
+{
+    Ruvud::gZelvoAdded = false;
+    const auto innerWidth = static_cast<float>(Twips::width(m_client));
+    const auto innerHeight = static_cast<float>(Twips::height(m_client));
+    for (QFrame* panel : m_panels) {
+        const std::int32_t left = centredOffset(innerWidth, static_cast<float>(Twips::width(panel)));
+        const std::int32_t top = centredOffset(innerHeight, static_cast<float>(Twips::height(panel)));
+        Twips::move(panel, left, top);
+        const std::int32_t titleLeft = centredOffset(static_cast<float>(Twips::width(panel)),
+                                                     static_cast<float>(Twips::width(m_title)));
+        Twips::move(m_title, titleLeft, Twips::top(m_title));
+    }
+}
+
+void frmmain::HighlightPicture(std::int16_t Index)
+{
+    for (int i = 0; i < static_cast<int>(m_pictures.size()); ++i) {
+        if (i != Index)
+            m_pictures[i]->setFrameShape(QFrame::NoFrame);
+    }
+    if (Index >= 0 && Index < static_cast<int>(m_pictures.size())) {
+        m_pictures[Index]->setFrameShape(QFrame::Box);
+        m_pictures[Index]->setFrameShadow(QFrame::Plain);
+    }
+}
+
+void frmmain::imgpic_Click(std::int16_t Index)
+{
+    if (Index == 5) {
+        Label1_Click();
+        return;
+    }
+    if (Index < 0 || Index > 4)
+        return;
+    m_panels[0]->hide();
+    m_panels[Index + 1]->show();
+}
+
+void frmmain::Label1_Click()
+{
+    Beep::sound();
+    MessageBox::information(this, QStringLiteral("This is comming in the next version."),
+                            QStringLiteral("Info."));
+}
+
+void frmmain::cmdback_Click(std::int16_t)
+{
+    for (QFrame* panel : m_panels)
+        panel->hide();
+    m_panels[0]->show();
+}
+
+void frmmain::Form_KeyDown(int KeyCode, int)
+{
+    if (KeyCode == 27)
+        cmdback_Click(1);
+}
+
+void frmmain::Form_Unload(int& Cancel)
+{
+    Cancel = 1;
+}
+
+void frmmain::closeEvent(QCloseEvent* event)
+{
+    int cancel = 0;
+    Form_Unload(cancel);
+    if (cancel != 0)
+        event->ignore();
+    else
+        QMainWindow::closeEvent(event);
+}
+
+void frmmain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        centreOnScreen();
+    }
+}
+
+void frmmain::centreOnScreen()
+{
+    const QScreen* screen = this->screen() != nullptr ? this->screen() : QApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+bool frmmain::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        // Key preview: the window sees each key before the control with the
+        // focus, once (not again as the key travels up to the parents), and
+        // leaves the key to that control.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr || widget->window() != this)
+            break;
+        QWidget* focus = QApplication::focusWidget();
+        const bool firstStop = focus != nullptr && focus->window() == this ? widget == focus
+                                                                           : widget == this;
+        if (firstStop) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            Form_KeyDown(key->key() == Qt::Key_Escape ? 27 : key->nativeVirtualKey(),
+                         static_cast<int>(key->modifiers()));
+        }
+        break;
+    }
+    case QEvent::MouseMove:
+    case QEvent::Enter:
+        // Focus follows the mouse over the panel buttons.
+        if (auto* button = qobject_cast<QAbstractButton*>(watched);
+            button != nullptr && button->window() == this && button->isVisible()
+            && button->isEnabled() && !button->hasFocus()) {
+            button->setFocus(Qt::MouseFocusReason);
+        }
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <cstdint>
+
+class QAbstractButton;
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class PictureLabel;
+
+// The main window: seven panels stacked on one spot, the game menu (panel 0)
+// and the game panels 1 to 6, of which exactly one is visible.
+class frmmain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr int PanelCount = 7;
+
+    explicit frmmain(QWidget* parent = nullptr);
+    ~frmmain() override;
+
+    // The main window of the run, or nullptr before it exists.
+    static frmmain* instance();
+
+    // The dark-green area below the menu bar.
+    QWidget* clientArea() const { return m_client; }
+    QFrame* fraMenu(int index) const { return m_panels.at(index); }
+    int visiblePanel() const;
+
+    // The load step: centres the panels in the client area and the title in
+    // panel 0; clears the luck flag.
+    void Form_Load();
+
+    // The load step's arithmetic: half of a size in twips (rounded to a whole
+    // number, halves to even, then halved with the remainder dropped).
+    static std::int32_t halfOf(float twips);
+    static std::int32_t centredOffset(float outer, float inner);
+
+    void HighlightPicture(std::int16_t Index);
+    void imgpic_Click(std::int16_t Index);
+    void Label1_Click();
+    void cmdback_Click(std::int16_t Index);
+    void Form_KeyDown(int KeyCode, int Shift);
+    void Form_Unload(int& Cancel);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createMenus();
+    void createMenuPanel();
+    void createGamePanel(std::int16_t game);
+    void createCustomPanel();
+    void createNumberFrame(QFrame* panel, std::int16_t game);
+    QLabel* createStatusLabel(QFrame* panel, std::int16_t index, int left, int top);
+    QAbstractButton* createBackButton(QFrame* panel, std::int16_t index);
+    QAbstractButton* createButton(QFrame* panel, const QString& array, std::int16_t index,
+                                  const QString& caption, int left, int top, int width,
+                                  int height, bool bold, const QString& tooltip);
+    void followFocus(QAbstractButton* button);
+    void centreOnScreen();
+
+    QWidget* m_client = nullptr;
+    std::array<QFrame*, PanelCount> m_panels{};
+    std::array<PictureLabel*, 6> m_pictures{};
+    QLabel* m_title = nullptr;
+    bool m_placed = false;
+};

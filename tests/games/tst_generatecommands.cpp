@@ -1,0 +1,202 @@
+#include <QAbstractButton>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <set>
+
+#include "games/gamecatalogue.h"
+#include "games/generatecommands.h"
+#include "games/randomsource.h"
+#include "shell/frmmain.h"
+#include "shell/ruvud.h"
+#include "support/testmain.h"
+
+class TestGenerateCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void generateFillsAValidDraw_data();
+    void generateFillsAValidDraw();
+    void statusLabelFollowsTheFlag();
+    void clearHidesAllStatusLabelsResetsOneGame();
+    void generateLeavesOtherGamesAlone();
+    void numbersHaveNoPaddingOrZeros();
+    void hourglassCoversTheDraw();
+    void customPanelDrawsNothing();
+
+private:
+    QLabel* label(const QString& name) { return m_window->findChild<QLabel*>(name); }
+    QStringList numbers(GameId id);
+    void press(const char* array, int index)
+    {
+        m_window->findChild<QAbstractButton*>(QStringLiteral("%1_%2").arg(array).arg(index))->click();
+    }
+    bool statusShown(int index)
+    {
+        return !label(QStringLiteral("lblZelvoStatus_%1").arg(index))->isHidden();
+    }
+
+    std::unique_ptr<frmmain> m_window;
+};
+
+QStringList TestGenerateCommands::numbers(GameId id)
+{
+    const GameInfo& game = *findGame(id);
+    QStringList texts;
+    for (int k = 0; k < game.count; ++k)
+        texts << label(QStringLiteral("%1_%2").arg(QLatin1String(game.numberLabels.data())).arg(k))->text();
+    return texts;
+}
+
+void TestGenerateCommands::init()
+{
+    m_window = std::make_unique<frmmain>();
+    m_window->show();
+}
+
+void TestGenerateCommands::cleanup()
+{
+    Random::setOverride(nullptr);
+    m_window.reset();
+    Ruvud::gZelvoAdded = false;
+}
+
+void TestGenerateCommands::generateFillsAValidDraw_data()
+{
+    QTest::addColumn<int>("game");
+    for (const GameInfo& game : GameCatalogue) {
+        if (game.count > 0)
+            QTest::newRow(game.name.data()) << int(game.id);
+    }
+}
+
+void TestGenerateCommands::generateFillsAValidDraw()
+{
+    QFETCH(int, game);
+    const GameInfo& info = *findGame(static_cast<GameId>(game));
+    m_window->imgpic_Click(static_cast<std::int16_t>(game - 1));
+    QCOMPARE(numbers(info.id), QStringList(info.count, QStringLiteral("*")));
+    const auto reseeds = Random::reseedCount();
+    QStringList previous;
+    for (int round = 0; round < 3; ++round) {
+        press("cmdgenerate", game);
+        QCOMPARE(Random::reseedCount(), reseeds + round + 1);
+        const QStringList shown = numbers(info.id);
+        std::set<int> distinct;
+        for (const QString& text : shown) {
+            bool ok = false;
+            const int n = text.toInt(&ok);
+            QVERIFY2(ok, qPrintable(text));
+            QVERIFY(n >= info.lowest && n <= info.highest);
+            distinct.insert(n);
+        }
+        if (info.allDifferent)
+            QCOMPARE(int(distinct.size()), int(info.count));
+        previous = shown;
+    }
+    press("cmdclear", game);
+    QCOMPARE(numbers(info.id), QStringList(info.count, QStringLiteral("*")));
+}
+
+void TestGenerateCommands::statusLabelFollowsTheFlag()
+{
+    m_window->imgpic_Click(2);
+    Ruvud::gZelvoAdded = true;
+    press("cmdgenerate", 3);
+    QVERIFY(statusShown(3));
+    QCOMPARE(label("lblZelvoStatus_3")->text(), QStringLiteral("These numbers are filled with Zelvo."));
+    // The flag going false leaves the label until the next Generate.
+    Ruvud::gZelvoAdded = false;
+    QVERIFY(statusShown(3));
+    press("cmdgenerate", 3);
+    QVERIFY(!statusShown(3));
+}
+
+void TestGenerateCommands::clearHidesAllStatusLabelsResetsOneGame()
+{
+    Ruvud::gZelvoAdded = true;
+    press("cmdgenerate", 1);
+    press("cmdgenerate", 4);
+    const QStringList ruvud = numbers(1);
+    QVERIFY(statusShown(1) && statusShown(4));
+    press("cmdclear", 4);
+    for (int i = 0; i <= 5; ++i)
+        QVERIFY(!statusShown(i));
+    QCOMPARE(numbers(4), QStringList(7, QStringLiteral("*")));
+    QCOMPARE(numbers(1), ruvud);
+    QCOMPARE(Ruvud::gZelvoAdded, true);
+
+    // Clear on labels that already show "*" changes nothing else.
+    press("cmdclear", 4);
+    QCOMPARE(numbers(4), QStringList(7, QStringLiteral("*")));
+}
+
+void TestGenerateCommands::generateLeavesOtherGamesAlone()
+{
+    Ruvud::gZelvoAdded = true;
+    press("cmdgenerate", 5);
+    const QStringList lottario = numbers(5);
+    Ruvud::gZelvoAdded = false;
+    press("cmdgenerate", 2);
+    QCOMPARE(numbers(5), lottario);
+    QVERIFY(statusShown(5));
+    QVERIFY(!statusShown(2));
+}
+
+void TestGenerateCommands::numbersHaveNoPaddingOrZeros()
+{
+    // Pick 3 draws 0, 7 and 0; Ruvud 649 draws 7 among others.
+    const std::size_t attemptStart = 1 + 2 * 50001;
+    const std::vector<int> pickThree{0, 7, 0};
+    ScriptedRandomSource pick({0.0f}, [&](std::size_t index) {
+        return index >= attemptStart ? (pickThree.at(index - attemptStart) + 0.5f) / 10.0f : 0.0f;
+    });
+    Random::setOverride(&pick);
+    press("cmdgenerate", 2);
+    QCOMPARE(numbers(2), QStringList({"0", "7", "0"}));
+
+    const std::vector<int> ruvud{6, 48, 0, 9, 20, 30};
+    ScriptedRandomSource six({0.0f}, [&](std::size_t index) {
+        return index >= attemptStart ? (ruvud.at(index - attemptStart) + 0.5f) / 49.0f : 0.0f;
+    });
+    Random::setOverride(&six);
+    press("cmdgenerate", 1);
+    QCOMPARE(numbers(1), QStringList({"7", "49", "1", "10", "21", "31"}));
+    const QRegularExpression plain(QStringLiteral("^[1-9][0-9]?$"));
+    for (const QString& text : numbers(1))
+        QVERIFY(plain.match(text).hasMatch());
+}
+
+void TestGenerateCommands::hourglassCoversTheDraw()
+{
+    Qt::CursorShape during = Qt::ArrowCursor;
+    ScriptedRandomSource source({0.0f}, [&](std::size_t index) {
+        if (index == 1)
+            during = m_window->cursor().shape();
+        return (index % 10) / 10.0f;
+    });
+    Random::setOverride(&source);
+    press("cmdgenerate", 2);
+    QCOMPARE(during, Qt::WaitCursor);
+    QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestGenerateCommands::customPanelDrawsNothing()
+{
+    ScriptedRandomSource source({});
+    Random::setOverride(&source);
+    Ruvud::gZelvoAdded = true;
+    cmdgenerate_Click(*m_window, 6);
+    QVERIFY(statusShown(0));
+    QCOMPARE(source.consumed(), std::size_t(0));
+    cmdclear_Click(*m_window, 6);
+    QVERIFY(!statusShown(0));
+}
+
+RUVUD_TEST_MAIN(TestGenerateCommands)
+#include "tst_generatecommands.moc"

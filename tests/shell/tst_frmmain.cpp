@@ -1,0 +1,303 @@
+#include <QAbstractButton>
+#include <QFrame>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTest>
+
+#include "shell/frmmain.h"
+#include "shell/picturelabel.h"
+#include "shell/ruvud.h"
+#include "shell/twips.h"
+#include "support/seams.h"
+#include "support/testmain.h"
+
+class TestFrmMain : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void halfOfRoundsThenTruncates_data();
+    void halfOfRoundsThenTruncates();
+    void loadStepCentresPanelsAndTitle();
+    void windowProperties();
+
+    void picturesOpenTheirGames_data();
+    void picturesOpenTheirGames();
+    void escapeAndBackReturnToMenu();
+    void numbersSurviveBack();
+    void pictureFrameFollowsTheMouse();
+    void customIsAnnounced_data();
+    void customIsAnnounced();
+    void closeIsRefusedSilently();
+    void focusFollowsMouseOverButtons();
+    void tabOrderOfPanels();
+    void accessKeysPressButtons();
+
+private:
+    std::unique_ptr<frmmain> m_window;
+    template <class T> T* child(const QString& name)
+    {
+        T* found = m_window->findChild<T*>(name);
+        if (found == nullptr)
+            qFatal("no child %s", qPrintable(name));
+        return found;
+    }
+};
+
+void TestFrmMain::init()
+{
+    m_window = std::make_unique<frmmain>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestFrmMain::cleanup()
+{
+    m_window.reset();
+}
+
+void TestFrmMain::halfOfRoundsThenTruncates_data()
+{
+    QTest::addColumn<float>("outer");
+    QTest::addColumn<float>("inner");
+    QTest::addColumn<int>("offset");
+    QTest::newRow("designed width") << 8190.0f << 7455.0f << 368;
+    QTest::newRow("one twip wider") << 8191.0f << 7455.0f << 368;
+    QTest::newRow("designed height") << 4500.0f << 3855.0f << 323;
+    QTest::newRow("designed title") << 7455.0f << 5235.0f << 1110;
+    QTest::newRow("half rounds to even, down") << 8190.5f << 7455.0f << 368;
+    QTest::newRow("half rounds to even, up") << 8193.5f << 7455.0f << 370;
+}
+
+void TestFrmMain::halfOfRoundsThenTruncates()
+{
+    QFETCH(float, outer);
+    QFETCH(float, inner);
+    QTEST(frmmain::centredOffset(outer, inner), "offset");
+}
+
+void TestFrmMain::loadStepCentresPanelsAndTitle()
+{
+    QCOMPARE(Twips::width(m_window->clientArea()), 8190);
+    QCOMPARE(Twips::height(m_window->clientArea()), 4500);
+    for (int i = 0; i < frmmain::PanelCount; ++i) {
+        QFrame* panel = m_window->fraMenu(i);
+        QCOMPARE(Twips::width(panel), 7455);
+        QCOMPARE(Twips::height(panel), 3855);
+        // 368 and 323 twips land on the nearest pixels.
+        QCOMPARE(panel->pos(), QPoint(Twips::toPixels(368), Twips::toPixels(323)));
+    }
+    auto* title = child<QLabel>(QStringLiteral("lbltitle"));
+    QCOMPARE(title->x(), Twips::toPixels(frmmain::centredOffset(7455, Twips::width(title))));
+    QCOMPARE(title->text(), QStringLiteral("Choose a lotto system from below!"));
+
+    Ruvud::gZelvoAdded = true;
+    m_window->Form_Load();
+    QCOMPARE(Ruvud::gZelvoAdded, false);
+    QCOMPARE(m_window->visiblePanel(), 0);
+}
+
+void TestFrmMain::windowProperties()
+{
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Dalvent's Ruvud Zelvo Generator"));
+    const Qt::WindowFlags flags = m_window->windowFlags();
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
+    QCOMPARE(m_window->clientArea()->palette().color(QPalette::Window), QColor(0, 128, 0));
+    QCOMPARE(m_window->fraMenu(3)->palette().color(QPalette::Window), QColor(0, 192, 0));
+    for (int i = 1; i < frmmain::PanelCount; ++i)
+        QVERIFY(m_window->fraMenu(i)->isHidden());
+    for (int i = 0; i <= 5; ++i)
+        QVERIFY(child<QLabel>(QStringLiteral("lblZelvoStatus_%1").arg(i))->isHidden());
+
+    // The menu tree: captions with their access keys, no separators.
+    QStringList captions;
+    for (QAction* top : m_window->menuBar()->actions()) {
+        captions << top->text();
+        for (QAction* item : top->menu()->actions()) {
+            QVERIFY(!item->isSeparator());
+            QVERIFY(item->shortcut().isEmpty());
+            captions << item->text();
+            if (item->menu() != nullptr) {
+                for (QAction* sub : item->menu()->actions())
+                    captions << sub->text();
+            }
+        }
+    }
+    QCOMPARE(captions, QStringList({"&File", "&Internet", "Ruvud Result's Site.",
+                                    "Check if your lotto numbers have ever won!",
+                                    "Perform Advanced Analysis On Past Results!",
+                                    "Zodiac Lottery Picker!", "Canadian Lottery Information!",
+                                    "&Add/Remove Zelvo", "&Print", "E&xit", "&About", "Help",
+                                    "&About..."}));
+}
+
+void TestFrmMain::picturesOpenTheirGames_data()
+{
+    QTest::addColumn<int>("picture");
+    for (int i = 0; i <= 4; ++i)
+        QTest::addRow("imgpic(%d)", i) << i;
+}
+
+void TestFrmMain::picturesOpenTheirGames()
+{
+    QFETCH(int, picture);
+    QTest::mouseClick(child<PictureLabel>(QStringLiteral("imgpic_%1").arg(picture)), Qt::LeftButton);
+    QCOMPARE(m_window->visiblePanel(), picture + 1);
+    int visible = 0;
+    for (int i = 0; i < frmmain::PanelCount; ++i)
+        visible += m_window->fraMenu(i)->isHidden() ? 0 : 1;
+    QCOMPARE(visible, 1);
+
+    QTest::mouseClick(child<QAbstractButton>(QStringLiteral("cmdback_%1").arg(picture + 1)),
+                      Qt::LeftButton);
+    QCOMPARE(m_window->visiblePanel(), 0);
+}
+
+void TestFrmMain::escapeAndBackReturnToMenu()
+{
+    // Escape on the menu changes nothing.
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QCOMPARE(m_window->visiblePanel(), 0);
+
+    // Escape reaches the window first, whichever button has the focus.
+    m_window->imgpic_Click(3);
+    auto* generate = child<QAbstractButton>(QStringLiteral("cmdgenerate_4"));
+    generate->setFocus();
+    QTest::keyClick(generate, Qt::Key_Escape);
+    QCOMPARE(m_window->visiblePanel(), 0);
+
+    // Any Back button, whatever its index, shows the menu.
+    m_window->imgpic_Click(1);
+    m_window->cmdback_Click(5);
+    QCOMPARE(m_window->visiblePanel(), 0);
+}
+
+void TestFrmMain::numbersSurviveBack()
+{
+    Ruvud::gZelvoAdded = true;
+    m_window->imgpic_Click(0);
+    child<QAbstractButton>(QStringLiteral("cmdgenerate_1"))->click();
+    QStringList before;
+    for (int k = 0; k < 6; ++k)
+        before << child<QLabel>(QStringLiteral("lbl649_%1").arg(k))->text();
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    m_window->imgpic_Click(0);
+    QStringList after;
+    for (int k = 0; k < 6; ++k)
+        after << child<QLabel>(QStringLiteral("lbl649_%1").arg(k))->text();
+    QCOMPARE(after, before);
+    QVERIFY(!before.contains(QStringLiteral("*")));
+    QVERIFY(!child<QLabel>(QStringLiteral("lblZelvoStatus_1"))->isHidden());
+}
+
+void TestFrmMain::pictureFrameFollowsTheMouse()
+{
+    auto framed = [this] {
+        QList<int> indices;
+        for (int i = 0; i <= 5; ++i) {
+            if (child<PictureLabel>(QStringLiteral("imgpic_%1").arg(i))->frameShape() != QFrame::NoFrame)
+                indices << i;
+        }
+        return indices;
+    };
+    QCOMPARE(framed(), QList<int>());
+    QTest::mouseMove(child<PictureLabel>(QStringLiteral("imgpic_2")));
+    QTRY_COMPARE(framed(), QList<int>({2}));
+    QTest::mouseMove(child<PictureLabel>(QStringLiteral("imgpic_5")));
+    QTRY_COMPARE(framed(), QList<int>({5}));
+    // Leaving the pictures keeps the last frame, also across a game panel.
+    QTest::mouseMove(m_window->fraMenu(0), QPoint(2, 2));
+    m_window->imgpic_Click(0);
+    m_window->cmdback_Click(1);
+    QCOMPARE(framed(), QList<int>({5}));
+}
+
+void TestFrmMain::customIsAnnounced_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("Custom icon") << QStringLiteral("imgpic_5");
+    QTest::newRow("Custom label") << QStringLiteral("Label1");
+}
+
+void TestFrmMain::customIsAnnounced()
+{
+    QFETCH(QString, control);
+    MessageBoxRecorder boxes;
+    BeepRecorder beeps;
+    QTest::mouseClick(child<PictureLabel>(control), Qt::LeftButton);
+    QCOMPARE(beeps.count(), 1);
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().text, QStringLiteral("This is comming in the next version."));
+    QCOMPARE(boxes.last().title, QStringLiteral("Info."));
+    QCOMPARE(boxes.last().icon, MessageBox::Icon::Information);
+    QCOMPARE(boxes.last().buttons, MessageBox::Buttons::Ok);
+    QCOMPARE(m_window->visiblePanel(), 0);
+}
+
+void TestFrmMain::closeIsRefusedSilently()
+{
+    MessageBoxRecorder boxes;
+    m_window->imgpic_Click(2);
+    QVERIFY(!m_window->close());
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(m_window->visiblePanel(), 3);
+    QCOMPARE(boxes.count(), 0);
+}
+
+void TestFrmMain::focusFollowsMouseOverButtons()
+{
+    m_window->imgpic_Click(1);
+    for (const char* name : {"cmdclear_2", "cmdrules_2", "cmdback_2", "cmdAddZelvo_2"}) {
+        auto* button = child<QAbstractButton>(QString::fromLatin1(name));
+        QTest::mouseMove(button);
+        QTRY_COMPARE(m_window->focusWidget(), button);
+    }
+}
+
+void TestFrmMain::tabOrderOfPanels()
+{
+    auto order = [this](int panel, const QStringList& names) {
+        m_window->cmdback_Click(1);
+        if (panel <= 5)
+            m_window->imgpic_Click(static_cast<std::int16_t>(panel - 1));
+        else {
+            m_window->fraMenu(0)->hide();
+            m_window->fraMenu(6)->show();
+        }
+        QWidget* current = child<QWidget>(names.first());
+        for (qsizetype i = 1; i < names.size(); ++i) {
+            current = current->nextInFocusChain();
+            while (!current->isVisible() || current->focusPolicy() == Qt::NoFocus)
+                current = current->nextInFocusChain();
+            if (current->objectName() != names[i])
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(order(1, {"cmdback_1", "cmdclear_1", "cmdgenerate_1", "cmdAddZelvo_1", "cmdrules_1"}));
+    QVERIFY(order(4, {"cmdback_4", "cmdclear_4", "cmdgenerate_4", "cmdAddZelvo_4", "cmdrules_4"}));
+    QVERIFY(order(6, {"cmdback_6", "cmdAddZelvo_0", "cmdgenerate_6", "cmdclear_6"}));
+}
+
+void TestFrmMain::accessKeysPressButtons()
+{
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_window->imgpic_Click(4);
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_G, Qt::AltModifier);
+    // A button pressed by its access key clicks a moment later.
+    QTRY_VERIFY(child<QLabel>(QStringLiteral("lbllottario_0"))->text() != QStringLiteral("*"));
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_C, Qt::AltModifier);
+    QTRY_COMPARE(child<QLabel>(QStringLiteral("lbllottario_0"))->text(), QStringLiteral("*"));
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_B, Qt::AltModifier);
+    QTRY_COMPARE(m_window->visiblePanel(), 0);
+}
+
+RUVUD_TEST_MAIN(TestFrmMain)
+#include "tst_frmmain.moc"

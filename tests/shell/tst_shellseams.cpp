@@ -1,0 +1,126 @@
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+#include <QTest>
+
+#include "shell/caption.h"
+#include "shell/failure.h"
+#include "shell/messagebox.h"
+#include "support/seams.h"
+#include "support/testmain.h"
+
+class Thrower : public QObject
+{
+public:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::User)
+            throw std::runtime_error("Subscript out of range");
+        return QObject::event(event);
+    }
+};
+
+class TestShellSeams : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void plainCaptions_data();
+    void plainCaptions();
+    void labelsShowOneAmpersand();
+    void realMessageBoxAnswers_data();
+    void realMessageBoxAnswers();
+    void failureEscapingAHandlerIsReported();
+};
+
+void TestShellSeams::cleanup()
+{
+    Failure::setExitHandler({});
+}
+
+void TestShellSeams::plainCaptions_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("access key") << "&Back" << "Back";
+    QTest::newRow("inner key") << "E&xit" << "Exit";
+    QTest::newRow("doubled") << "Windows9'X 'NT && '2000" << "Windows9'X 'NT & '2000";
+    QTest::newRow("none") << "Help" << "Help";
+    QTest::newRow("trailing") << "A&" << "A";
+    QTest::newRow("triple") << "a&&&b" << "a&b";
+}
+
+void TestShellSeams::plainCaptions()
+{
+    QFETCH(QString, caption);
+    QTEST(Caption::plainText(caption), "plain");
+}
+
+void TestShellSeams::labelsShowOneAmpersand()
+{
+    QLabel plain;
+    Caption::setLabel(&plain, QStringLiteral("Windows9'X 'NT && '2000"));
+    QCOMPARE(plain.text(), QStringLiteral("Windows9'X 'NT & '2000"));
+
+    QWidget buddy;
+    QLabel withBuddy;
+    withBuddy.setBuddy(&buddy);
+    Caption::setLabel(&withBuddy, QStringLiteral("&Address:"));
+    QCOMPARE(withBuddy.text(), QStringLiteral("&Address:"));
+}
+
+void TestShellSeams::realMessageBoxAnswers_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("click");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("yes") << int(MessageBox::Buttons::YesNo) << int(QMessageBox::Yes)
+                         << int(MessageBox::Answer::Yes);
+    QTest::newRow("no") << int(MessageBox::Buttons::YesNo) << int(QMessageBox::No)
+                        << int(MessageBox::Answer::No);
+    QTest::newRow("ok") << int(MessageBox::Buttons::Ok) << int(QMessageBox::Ok)
+                        << int(MessageBox::Answer::Ok);
+}
+
+// The seam's real path: a real QMessageBox, clicked like a user would.
+void TestShellSeams::realMessageBoxAnswers()
+{
+    QFETCH(int, buttons);
+    QFETCH(int, click);
+    QString shownText;
+    QString shownTitle;
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box != nullptr);
+        shownText = box->text();
+        shownTitle = box->windowTitle();
+        QTest::mouseClick(box->button(QMessageBox::StandardButton(click)), Qt::LeftButton);
+    });
+    const MessageBox::Answer answer
+        = MessageBox::show(nullptr, QStringLiteral("First line\r\rThird line"),
+                           QStringLiteral("* QUESTION *"), MessageBox::Icon::Question,
+                           MessageBox::Buttons(buttons));
+    QTEST(int(answer), "answer");
+    QCOMPARE(shownText, QStringLiteral("First line\n\nThird line"));
+    QCOMPARE(shownTitle, QStringLiteral("* QUESTION *"));
+}
+
+void TestShellSeams::failureEscapingAHandlerIsReported()
+{
+    MessageBoxRecorder boxes;
+    int status = -1;
+    Failure::setExitHandler([&status](int code) { status = code; });
+    Thrower thrower;
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&thrower, &event);
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().text, QStringLiteral("Subscript out of range"));
+    QCOMPARE(boxes.last().icon, MessageBox::Icon::Critical);
+    QCOMPARE(status, Failure::ExitStatus);
+}
+
+RUVUD_TEST_MAIN(TestShellSeams)
+#include "tst_shellseams.moc"
