@@ -1,10 +1,11 @@
 #include "luckcommands.h"
 
 #include "frmZelvo.h"
+#include "shell/frmmain.h"
 #include "shell/subsystems.h"
 
 #include <QAction>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QWidget>
 
 namespace Luck {
@@ -29,18 +30,19 @@ void mnuFileZelvo_Click()
 void attachTo(QWidget& window)
 {
     for (std::int16_t index = 0; index <= 5; ++index) {
-        auto* button = window.findChild<QPushButton*>(QStringLiteral("cmdAddZelvo_%1").arg(index));
+        auto* button
+            = window.findChild<QAbstractButton*>(QStringLiteral("cmdAddZelvo_%1").arg(index));
         if (button != nullptr)
             QObject::connect(
-                button, &QPushButton::clicked, button, [index] { cmdAddZelvo_Click(index); });
+                button, &QAbstractButton::clicked, button, [index] { cmdAddZelvo_Click(index); });
     }
     if (auto* action = window.findChild<QAction*>(QStringLiteral("mnuFileZelvo")))
         QObject::connect(action, &QAction::triggered, action, [] { mnuFileZelvo_Click(); });
 }
 
-void attach(frmmain&)
+void attach(frmmain& window)
 {
-    // Connected through attachTo() once the main window's class is at hand.
+    attachTo(window);
 }
 
 } // namespace Luck

@@ -2,10 +2,11 @@
 
 #include "rulestable.h"
 #include "shell/messagebox.h"
+#include "shell/frmmain.h"
 #include "shell/subsystems.h"
 
 #include <QApplication>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QWidget>
 
 namespace Rules {
@@ -22,16 +23,16 @@ void cmdrules_Click(std::int16_t Index)
 void attachTo(QWidget& window)
 {
     for (std::int16_t index = 1; index <= 5; ++index) {
-        auto* button = window.findChild<QPushButton*>(QStringLiteral("cmdrules_%1").arg(index));
+        auto* button = window.findChild<QAbstractButton*>(QStringLiteral("cmdrules_%1").arg(index));
         if (button != nullptr)
             QObject::connect(
-                button, &QPushButton::clicked, button, [index] { cmdrules_Click(index); });
+                button, &QAbstractButton::clicked, button, [index] { cmdrules_Click(index); });
     }
 }
 
-void attach(frmmain&)
+void attach(frmmain& window)
 {
-    // Connected through attachTo() once the main window's class is at hand.
+    attachTo(window);
 }
 
 } // namespace Rules
