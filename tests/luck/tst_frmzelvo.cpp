@@ -18,95 +18,12 @@
 #include "shell/ruvud.h"
 #include "shell/twips.h"
 #include "support/seams.h"
+#include "zelvodriver.h"
 #include "support/testmain.h"
 
+using namespace ZelvoDriver;
+
 namespace {
-
-QPlainTextEdit* text1(frmZelvo& window)
-{
-    return window.findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
-}
-
-QLabel* lblinstruct(frmZelvo& window)
-{
-    return window.findChild<QLabel*>(QStringLiteral("lblinstruct"));
-}
-
-QTimer* timer1(frmZelvo& window)
-{
-    return window.findChild<QTimer*>(QStringLiteral("Timer1"));
-}
-
-QString tag(frmZelvo& window)
-{
-    return lblinstruct(window)->property("tag").toString();
-}
-
-// Types `text` into the box key by key; a line break is the Return key.
-void type(QPlainTextEdit* edit, const QString& text)
-{
-    for (const QChar c : text) {
-        if (c == u'\n')
-            QTest::keyClick(edit, Qt::Key_Return);
-        else
-            QTest::keyClicks(edit, QString(c));
-    }
-}
-
-// The ways a user closes the window.
-enum class CloseBy { Ok, CloseBox, Escape };
-
-void closeWindow(frmZelvo& window, CloseBy how)
-{
-    switch (how) {
-    case CloseBy::Ok:
-        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("CMDOK")), Qt::LeftButton);
-        break;
-    case CloseBy::CloseBox:
-        // The request the platform sends when the title bar's close box is used.
-        window.windowHandle()->close();
-        break;
-    case CloseBy::Escape:
-        QTest::keyClick(text1(window), Qt::Key_Escape);
-        break;
-    }
-}
-
-// A window shown again is activated by the platform; the offscreen platform
-// does so only the first time, so the test does what the platform would.
-void activate(QWidget* window)
-{
-    if (QTest::qWaitForWindowExposed(window) && !window->isActiveWindow())
-        QApplication::setActiveWindow(window);
-}
-
-// Opens the window through the File command, runs `drive` once it is up and
-// active, and returns when the command returns. True when `drive` closed the
-// window itself; otherwise the window is hidden here so that the test goes on.
-bool openAndDrive(const std::function<void(frmZelvo&)>& drive,
-    const std::function<void()>& open = &Luck::mnuFileZelvo_Click)
-{
-    bool closedByDrive = false;
-    QTimer::singleShot(0, qApp, [&] {
-        frmZelvo* window = frmZelvo::existing();
-        if (window == nullptr)
-            return;
-        activate(window);
-        if (QTest::qWaitForWindowActive(window)
-            && QTest::qWaitFor([&] { return text1(*window)->hasFocus(); })) {
-            drive(*window);
-        }
-        closedByDrive = !window->isVisible();
-        window->hide();
-    });
-    open();
-    return closedByDrive;
-}
-
-void clickInstruct(frmZelvo& window)
-{
-    QTest::mouseClick(lblinstruct(window), Qt::LeftButton);
-}
 
 // The outer heights the window takes, one per timer tick.
 class HeightRecorder
@@ -132,7 +49,7 @@ bool selectsAll(QPlainTextEdit* edit)
 
 } // namespace
 
-Q_DECLARE_METATYPE(CloseBy)
+Q_DECLARE_METATYPE(ZelvoDriver::CloseBy)
 
 class TestFrmZelvo : public QObject
 {
