@@ -21,12 +21,14 @@ test: build
 
 bench: build
 	@$(BUILD)/bench/bench_drawnumbers
+	@$(BUILD)/bench/bench_startup
 
 clean:
 	rm -rf $(BUILD)
 
 screenshots: build
 	@$(BUILD)/tools/screenshots docs/screenshots
+	@$(BUILD)/tools/browserscreenshot docs/screenshots
 
 package: build
 	@cd $(BUILD) && cpack -G DEB

@@ -1,9 +1,113 @@
-#include "shell/subsystems.h"
+#include "menucommands.h"
+
+#include "frmHelp.h"
+#include "frmabout.h"
+#include "frmmain.h"
+#include "messagebox.h"
+#include "pageprinter.h"
+#include "subsystems.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QWidget>
+
+namespace {
+
+std::function<void(int)> g_exitHandler;
+
+// Drawn at twice the window's size, so the page is sharp at printer resolution.
+constexpr qreal PrintScale = 2.0;
+
+void connectItem(QWidget& window, const char* name, std::function<void()> command)
+{
+    auto* item = window.findChild<QAction*>(QString::fromLatin1(name));
+    Q_ASSERT_X(item != nullptr, "MenuCommands", name);
+    if (item == nullptr)
+        return;
+    QObject::connect(
+        item, &QAction::triggered, &window, [command = std::move(command)] { command(); });
+}
+
+} // namespace
 
 namespace MenuCommands {
 
-void attach(frmmain&)
+void attach(frmmain& window)
 {
+    connectItems(window, [&window] { return window.clientArea(); });
+}
+
+void connectItems(QWidget& window, std::function<QWidget*()> clientArea)
+{
+    QWidget* main = &window;
+    connectItem(window, "mnuFileExit", [main] { mnuFileExit_Click(main); });
+    connectItem(window, "mnuPrint", [main, clientArea] { mnuPrint_Click(main, clientArea()); });
+    connectItem(window, "mnuAboutHelp", [main] { mnuAboutHelp_Click(main); });
+    connectItem(window, "mnuAboutAbout", [main] { mnuAboutAbout_Click(main); });
+}
+
+void mnuFileExit_Click(QWidget* window)
+{
+    if (!MessageBox::askYesNo(window, QStringLiteral("Are you sure you want to exit?")))
+        return;
+    if (g_exitHandler) {
+        g_exitHandler(0);
+        return;
+    }
+    // Ends the event loop at once without asking any window to close (quit()
+    // would ask, and the main window refuses); the windows go with the loop.
+    QCoreApplication::exit(0);
+}
+
+void mnuPrint_Click(QWidget* window, QWidget* clientArea)
+{
+    if (!MessageBox::askYesNo(window, QStringLiteral("Are you sure you want to print?"))) {
+        MessageBox::information(
+            window, QStringLiteral("Printing Canceled!"), QStringLiteral("Status."));
+        return;
+    }
+    switch (PagePrinter::print(clientImage(clientArea))) {
+    case PagePrinter::Result::Printed:
+        return;
+    case PagePrinter::Result::NoPrinter:
+        MessageBox::information(window,
+            QStringLiteral("No default printer is set up, so nothing was "
+                           "printed.\rSet up a printer and choose Print "
+                           "again."),
+            QStringLiteral("Print."));
+        return;
+    case PagePrinter::Result::Failed:
+        MessageBox::information(window,
+            QStringLiteral("The page could not be printed: the printer could "
+                           "not be opened or reported an error.\rCheck the "
+                           "printer and choose Print again."),
+            QStringLiteral("Print."));
+        return;
+    }
+}
+
+void mnuAboutHelp_Click(QWidget* window)
+{
+    frmHelp::showFor(window);
+}
+
+void mnuAboutAbout_Click(QWidget* window)
+{
+    frmabout::showModal(window);
+}
+
+QImage clientImage(QWidget* clientArea)
+{
+    QImage image(clientArea->size() * PrintScale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(PrintScale);
+    image.fill(clientArea->palette().color(clientArea->backgroundRole()));
+    clientArea->render(&image);
+    return image;
+}
+
+void setExitHandler(std::function<void(int)> handler)
+{
+    g_exitHandler = std::move(handler);
 }
 
 } // namespace MenuCommands

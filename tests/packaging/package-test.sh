@@ -13,7 +13,7 @@ root="$work/root"
 dpkg-deb -x "$deb" "$root"
 
 id=com.orvanesoftware.RuvudZelvo
-for f in usr/bin/ruvud-zelvo usr/lib/ruvud-zelvo/libruvud.so \
+for f in usr/bin/ruvud-zelvo usr/lib/ruvud-zelvo/libruvud.so usr/lib/ruvud-zelvo/libruvud_browser.so \
          usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
          usr/share/icons/hicolor/scalable/apps/$id.svg; do
     [ -e "$root/$f" ] || fail "missing $f"
@@ -27,7 +27,7 @@ desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "deskto
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >/dev/null || fail "metainfo"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6widgets6 libqt6svg6 libc6; do
+for lib in libqt6widgets6 libqt6svg6 libqt6webenginewidgets6 libc6; do
     grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 

@@ -1,0 +1,23 @@
+// The program's own start, as main.cpp runs it, up to its first window on
+// screen; with the argument "main", the main window alone instead.
+#include "startupprobe.h"
+
+#include "shell/frmmain.h"
+#include "shell/ruvudapplication.h"
+#include "shell/startup.h"
+
+#include <cstring>
+
+int main(int argc, char** argv)
+{
+    const bool mainWindow = argc > 1 && std::strcmp(argv[1], "main") == 0;
+    RuvudApplication::prepare();
+    RuvudApplication app(argc, argv);
+    StartupProbe::FirstExpose probe;
+    app.installEventFilter(&probe);
+    if (!mainWindow)
+        return Startup::run();
+    frmmain window;
+    window.show();
+    return QApplication::exec();
+}

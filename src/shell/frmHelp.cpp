@@ -1,0 +1,140 @@
+#include "frmHelp.h"
+
+#include "caption.h"
+#include "settings.h"
+#include "twips.h"
+#include "windowplacement.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QPointer>
+
+namespace {
+
+QPointer<frmHelp> g_current;
+
+struct HelpLabel {
+    const char* name;
+    int top;
+    int width;
+    int height;
+    QString caption;
+    bool bold = false;
+};
+
+QList<HelpLabel> helpLabels()
+{
+    return {
+        { "Label1", 360, 10935, 1335,
+            QStringLiteral(
+                "Welcome to the Dalvents Ruvud Zelvo Generator. This program will not "
+                "only generate lottery numbers at random, it will use past statistics of "
+                "lottery results, and of course Zelvo.") },
+        { "Label2", 1200, 10935, 2295,
+            QStringLiteral(
+                "What is Zelvo you ask? Our world is composed of numbers. We do not understand "
+                "probability, and chance fully yet but we are getting closer daily. However a link "
+                "lurks between words, people, objects and the generation of numbers. In a recent "
+                "case in the USA a citizen used the Bible to generate lotto numbers which "
+                "surprisingly won him $30 MILLION. This program offers a unique feature which "
+                "allows you to add text of names, numbers, words, etc... and this programt will "
+                "use "
+                "the text to specially generate your lotto numbers. So go through the bible and "
+                "find words, add your kids names, and birthdays, add anything you think will give "
+                "you good luck and it just might improve your odds of winning.") },
+        { "Label3", 3600, 4815, 375,
+            QStringLiteral("This program includes the following features:") },
+        { "Label4", 4200, 4815, 375, QStringLiteral("-- Zelvo Generator (Explained above)") },
+        { "Label5", 4680, 11055, 735,
+            QStringLiteral("-- If no Zelvo is added, program automatically generates numbers using "
+                           "old lotto results and makes an educated guess rather than purley "
+                           "random.") },
+        { "Label6", 5400, 10935, 1335,
+            QStringLiteral(
+                "-- Internet Link: Check the results on-line, check if your numbers have ever won "
+                "on a lottery system, get your zodiac numbers (numbers special to your zodiac sign "
+                "eg: cancer, leo, scorpio, etc...) for any lottery system, perform an advanced "
+                "analysis on past lottery results (eg: most frequent number, pattern etc...),  the "
+                "Canadian Lottery Information link contains special information about all lottery "
+                "systems in Canada.") },
+        { "Label7", 6840, 3615, 375, QStringLiteral("What to expect in version 2.0"), true },
+        { "Label8", 7320, 6735, 375,
+            QStringLiteral("-- Generate lottery numbers to any custom lottery you want.") },
+        { "Label9", 7680, 7575, 375,
+            QStringLiteral(
+                "-- Save/Open a detailed record of your lottery numbers and the results.") },
+        { "Label10", 8040, 11175, 375,
+            QStringLiteral("-- Please send your comments, questions, ideas, concerns to:   ")
+                + Settings::contactEmail() },
+    };
+}
+
+} // namespace
+
+frmHelp::frmHelp(QWidget* owner)
+    // A window of its own that belongs to the main window: the desktop keeps
+    // it beside its owner and gives it no task-bar button of its own.
+    : QWidget(owner,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
+            | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmHelp"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Help"));
+    setWindowIcon(QIcon(QStringLiteral(":/artwork/help.svg")));
+    setFont(DesignFont::standard());
+    setFixedSize(Twips::size(11910, 8625));
+
+    createLabels();
+
+    WindowPlacement::centreOnOwner(this, owner);
+}
+
+void frmHelp::createLabels()
+{
+    // Listed from top to bottom; a later label lies over an earlier one
+    // where they meet.
+    for (const HelpLabel& entry : helpLabels()) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QString::fromLatin1(entry.name));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setWordWrap(true);
+        label->setAutoFillBackground(true);
+        Caption::setLabel(label, entry.caption);
+        Twips::place(label, 480, entry.top, entry.width, entry.height);
+        fitText(label, entry.bold);
+    }
+}
+
+void frmHelp::fitText(QLabel* label, bool bold)
+{
+    // The labels are designed for a narrower face than the look-alike that
+    // may stand in for it; where the wrapped text would be cut off at the
+    // label's bottom, the font steps down a little until all of it shows.
+    constexpr qreal Designed = 12.0;
+    constexpr qreal Smallest = 9.0;
+    for (qreal points = Designed; points >= Smallest; points -= 0.25) {
+        label->setFont(DesignFont::make(QStringLiteral("MS Sans Serif"), points, bold));
+        if (label->heightForWidth(label->width()) <= label->height())
+            return;
+    }
+}
+
+frmHelp* frmHelp::showFor(QWidget* owner)
+{
+    if (g_current.isNull())
+        g_current = new frmHelp(owner);
+    frmHelp* window = g_current.data();
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+frmHelp* frmHelp::current()
+{
+    return g_current.data();
+}

@@ -1,0 +1,146 @@
+#include "frmabout.h"
+
+#include "caption.h"
+#include "messagebox.h"
+#include "picturelabel.h"
+#include "settings.h"
+#include "twips.h"
+#include "windowplacement.h"
+
+#include <QDesktopServices>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPushButton>
+
+namespace {
+
+// The background picture is drawn at its own size from the top-left corner;
+// what lies beyond the client area is cut off.
+constexpr QSize BackgroundSize(640, 480);
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top,
+    int width, int height)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setFont(DesignFont::standard());
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Caption::setLabel(label, caption);
+    Twips::place(label, left, top, width, height);
+    return label;
+}
+
+} // namespace
+
+frmabout::frmabout(QWidget* owner)
+    : QDialog(owner,
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+            | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmabout"));
+    setWindowTitle(QStringLiteral("About Dalvent's Ruvud Zelvo Generator"));
+    setFont(DesignFont::standard());
+    setFixedSize(Twips::size(6300, 3555));
+    setSizeGripEnabled(false);
+    setModal(true);
+
+    createLabels();
+    createPicture();
+    createButton();
+
+    WindowPlacement::centreOnOwner(this, owner);
+}
+
+void frmabout::showModal(QWidget* owner)
+{
+    frmabout window(owner);
+    window.exec();
+}
+
+void frmabout::createLabels()
+{
+    // Transparent labels: the background picture shows through them.
+    QLabel* version = makeLabel(
+        this, QStringLiteral("Label4"), QStringLiteral("Version 1.0"), 120, 120, 795, 195);
+    version->adjustSize();
+
+    QLabel* notice = makeLabel(this, QStringLiteral("Label5"), QString(), 360, 600, 5295, 855);
+    notice->setWordWrap(true);
+
+    m_lblemail = new PictureLabel(this);
+    m_lblemail->setObjectName(QStringLiteral("lblemail"));
+    m_lblemail->setFont(DesignFont::standard());
+    m_lblemail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Caption::setLabel(m_lblemail, Settings::contactEmail());
+    QPalette palette = m_lblemail->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 192));
+    m_lblemail->setPalette(palette);
+    m_lblemail->setCursor(Qt::PointingHandCursor);
+    Twips::place(m_lblemail, 3120, 2040, 2910, 195);
+    m_lblemail->adjustSize();
+    connect(m_lblemail, &PictureLabel::clicked, this, &frmabout::lblemail_Click);
+}
+
+void frmabout::createPicture()
+{
+    // A picture box: sunken border, button-face background, a label inside.
+    auto* picture = new QFrame(this);
+    picture->setObjectName(QStringLiteral("Picture1"));
+    picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    picture->setLineWidth(2);
+    picture->setBackgroundRole(QPalette::Button);
+    picture->setAutoFillBackground(true);
+    Twips::place(picture, 360, 2280, 2295, 975);
+
+    QLabel* maker = makeLabel(picture, QStringLiteral("Label1"),
+        QStringLiteral("Orvane Software Inc."), 240, 120, 1665, 195);
+    maker->setBackgroundRole(QPalette::Button);
+    maker->setAutoFillBackground(true);
+    maker->adjustSize();
+}
+
+void frmabout::createButton()
+{
+    m_cmdok = new QPushButton(QStringLiteral("&OK"), this);
+    m_cmdok->setObjectName(QStringLiteral("cmdok"));
+    m_cmdok->setFont(DesignFont::make(QStringLiteral("MS Sans Serif"), 9.75, true));
+    Twips::place(m_cmdok, 4920, 2880, 1215, 495);
+    m_cmdok->setAutoDefault(true);
+    m_cmdok->setDefault(true);
+    m_cmdok->setFocus();
+    connect(m_cmdok, &QPushButton::clicked, this, &frmabout::cmdok_Click);
+}
+
+void frmabout::cmdok_Click()
+{
+    accept();
+}
+
+void frmabout::lblemail_Click()
+{
+    // The desktop opens the address in the user's default web browser; the
+    // window stays open.
+    if (!QDesktopServices::openUrl(Settings::webmailUrl()))
+        MessageBox::information(this,
+            QStringLiteral("Your web browser could not be started to open ")
+                + Settings::webmailUrl().toString() + u'.',
+            QStringLiteral("Contact."));
+}
+
+void frmabout::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    m_background.render(&painter, QRectF(QPointF(0, 0), BackgroundSize));
+}
+
+void frmabout::keyPressEvent(QKeyEvent* event)
+{
+    // The window has no Cancel button, so Escape does not close it; only OK
+    // and the close box do.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

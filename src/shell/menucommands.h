@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QImage>
+#include <functional>
+
+class QWidget;
+class frmmain;
+
+// The main window's menu commands Exit, Print, Help and About...
+namespace MenuCommands {
+
+// Connects File > Exit, File > Print, About > Help and About > About... of
+// the main window (declared with the other attachment points).
+void attach(frmmain& window);
+
+// Connects the four items, found by name among `window`'s actions, to the
+// commands below; Print prints what `clientArea` returns at that moment.
+void connectItems(QWidget& window, std::function<QWidget*()> clientArea);
+
+// File > Exit: asks, and on Yes ends the program at once, whatever windows
+// are open and without running any window's close handling.
+void mnuFileExit_Click(QWidget* window);
+
+// File > Print: asks, and on Yes prints a picture of the client area as one
+// page on the default printer.
+void mnuPrint_Click(QWidget* window, QWidget* clientArea);
+
+// About > Help: shows the one help window.
+void mnuAboutHelp_Click(QWidget* window);
+
+// About > About...: shows a new about window modally.
+void mnuAboutAbout_Click(QWidget* window);
+
+// The picture that Print sends: the client area with its visible controls,
+// drawn at twice its size for a sharp page.
+QImage clientImage(QWidget* clientArea);
+
+// Test seam: while set, the handler gets the exit status in place of the
+// program ending.
+void setExitHandler(std::function<void(int)> handler);
+
+} // namespace MenuCommands

@@ -1,0 +1,149 @@
+#include "browserloader.h"
+
+#include "browsermodule.h"
+#include "shell/messagebox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QPointer>
+#include <QWidget>
+
+#include <unistd.h>
+
+namespace {
+
+QString g_modulePath;
+QPointer<QWidget> g_window;
+RuvudBrowserCreate g_create = nullptr;
+bool g_quitHooked = false;
+
+QString moduleFileName()
+{
+    return QStringLiteral("lib%1.so").arg(QLatin1String(BrowserModule::FileBaseName));
+}
+
+// Opens the module once; on failure returns false with the reason.
+bool openModule(QString& problem)
+{
+    if (g_create != nullptr)
+        return true;
+
+    // The web engine's sandbox refuses to start as root; a normal user keeps it.
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+
+    const QStringList candidates = BrowserLoader::moduleCandidates();
+    QString path;
+    for (const QString& candidate : candidates) {
+        if (QFileInfo::exists(candidate)) {
+            path = candidate;
+            break;
+        }
+    }
+    if (path.isEmpty()) {
+        problem = QStringLiteral("The browser module %1 was not found.").arg(moduleFileName());
+        return false;
+    }
+
+    QLibrary library(path);
+    // The module stays loaded to the end of the run: the web engine cannot be
+    // unloaded once it has started.
+    library.setLoadHints(QLibrary::PreventUnloadHint);
+    if (!library.load()) {
+        problem = library.errorString();
+        return false;
+    }
+    auto check
+        = reinterpret_cast<RuvudBrowserProblem>(library.resolve(BrowserModule::ProblemSymbol));
+    auto create
+        = reinterpret_cast<RuvudBrowserCreate>(library.resolve(BrowserModule::CreateSymbol));
+    if (check == nullptr || create == nullptr) {
+        problem = QStringLiteral("The browser module %1 is not complete.").arg(path);
+        return false;
+    }
+    if (const char* reason = check()) {
+        problem = QString::fromUtf8(reason);
+        return false;
+    }
+    g_create = create;
+    return true;
+}
+
+} // namespace
+
+namespace BrowserLoader {
+
+QWidget* window()
+{
+    return g_window.data();
+}
+
+QStringList moduleCandidates()
+{
+    if (!g_modulePath.isEmpty())
+        return { g_modulePath };
+    QStringList places { QDir(QCoreApplication::applicationDirPath()).filePath(moduleFileName()) };
+#ifdef RUVUD_BROWSER_INSTALL_DIR
+    places << QDir(QStringLiteral(RUVUD_BROWSER_INSTALL_DIR)).filePath(moduleFileName());
+#endif
+    return places;
+}
+
+QString unavailableText(const QString& detail)
+{
+    QString text = QStringLiteral(
+        "The built-in web browser could not be started, so the page cannot be shown.");
+    if (!detail.isEmpty())
+        text += QStringLiteral("\r\r") + detail;
+    return text;
+}
+
+bool moduleLoaded()
+{
+    return g_create != nullptr;
+}
+
+QWidget* load()
+{
+    if (g_window)
+        return g_window.data();
+
+    QString problem;
+    if (!openModule(problem)) {
+        MessageBox::show(nullptr, unavailableText(problem), QStringLiteral("Web Browser"),
+            MessageBox::Icon::Critical, MessageBox::Buttons::Ok);
+        return nullptr;
+    }
+    g_window = g_create();
+    if (!g_quitHooked && QCoreApplication::instance() != nullptr) {
+        // Pages go before the application object, so the web engine shuts down in order.
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+            QCoreApplication::instance(), [] { delete g_window.data(); });
+        g_quitHooked = true;
+    }
+    return g_window.data();
+}
+
+void showModeless(QWidget* window)
+{
+    if (window == nullptr)
+        return;
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+namespace Testing {
+
+void setModulePath(const QString& path)
+{
+    g_modulePath = path;
+}
+
+} // namespace Testing
+
+} // namespace BrowserLoader

@@ -1,0 +1,23 @@
+#pragma once
+
+class QWidget;
+
+// What the browser module (the shared library ruvud_browser, which alone links
+// the web engine) offers the program. The program opens it on the first link
+// command, so runs that never open a page never map the web engine.
+extern "C" {
+
+// A message saying why the web engine cannot run here, or null when it can.
+using RuvudBrowserProblem = const char* (*)();
+
+// Loads the browser window: creates it and runs its load step, which shows it
+// and starts the navigation to Ruvud::gStartURL. The window deletes itself
+// when it is closed.
+using RuvudBrowserCreate = QWidget* (*)();
+}
+
+namespace BrowserModule {
+inline constexpr char ProblemSymbol[] = "ruvud_browser_problem";
+inline constexpr char CreateSymbol[] = "ruvud_browser_create";
+inline constexpr char FileBaseName[] = "ruvud_browser";
+} // namespace BrowserModule

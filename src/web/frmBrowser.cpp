@@ -1,0 +1,265 @@
+#include "frmBrowser.h"
+
+#include "shell/caption.h"
+#include "shell/failure.h"
+#include "shell/ruvud.h"
+#include "shell/twips.h"
+#include "webbrowser.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace {
+
+// Design lengths, in twips.
+constexpr int ClientLeft = 3060;
+constexpr int ClientTop = 3345;
+constexpr int ClientWidth = 6540;
+constexpr int ClientHeight = 5130;
+constexpr int ToolBarHeight = 540;
+constexpr int AddressTop = 540;
+constexpr int AddressHeight = 675;
+constexpr int PageLeft = 50;
+constexpr int PageTop = 1215;
+
+constexpr int TimerInterval = 5; // milliseconds
+
+const char* const KeyProperty = "key";
+
+int clampedPixels(float twips)
+{
+    return std::max(0, Twips::toPixels(twips));
+}
+
+} // namespace
+
+frmBrowser::frmBrowser(QWidget* parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmBrowser"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setFont(DesignFont::standard());
+    setWindowTitle(QString());
+
+    createToolBar();
+    createAddressBar();
+    createPageArea();
+
+    timTimer = new QTimer(this);
+    timTimer->setObjectName(QStringLiteral("timTimer"));
+    timTimer->setInterval(TimerInterval);
+    connect(
+        timTimer, &QTimer::timeout, this, [this] { Failure::guard([this] { timTimer_Timer(); }); });
+
+    setGeometry(Twips::rect(ClientLeft, ClientTop, ClientWidth, ClientHeight));
+}
+
+frmBrowser::~frmBrowser() = default;
+
+void frmBrowser::createToolBar()
+{
+    tbToolBar = new QToolBar(this);
+    tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
+    tbToolBar->setMovable(false);
+    tbToolBar->setFloatable(false);
+    tbToolBar->setIconSize(QSize(24, 24));
+    tbToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+
+    // Our own drawings; their background is transparent where the design's
+    // image list masks out silver.
+    static const char* const images[] = { "browser_back", "browser_forward", "browser_stop",
+        "browser_refresh", "browser_home", "browser_search" };
+    static const char* const keys[] = { "Back", "Forward", "Stop", "Refresh", "Home", "Search" };
+    for (int i = 0; i < 6; ++i) {
+        imlIcons.append(QIcon(QStringLiteral(":/artwork/%1.svg").arg(QLatin1String(images[i]))));
+        const QString key = QLatin1String(keys[i]);
+        QAction* action = tbToolBar->addAction(imlIcons.last(), key);
+        action->setObjectName(QStringLiteral("tbToolBar_") + key);
+        action->setProperty(KeyProperty, key);
+        action->setToolTip(key);
+    }
+    connect(tbToolBar, &QToolBar::actionTriggered, this,
+        [this](QAction* clicked) { tbToolBar_ButtonClick(clicked); });
+}
+
+void frmBrowser::createAddressBar()
+{
+    picAddress = new QWidget(this);
+    picAddress->setObjectName(QStringLiteral("picAddress"));
+
+    cboAddress = new QComboBox(picAddress);
+    cboAddress->setObjectName(QStringLiteral("cboAddress"));
+    cboAddress->setEditable(true);
+    // The list changes only through the window itself, and a typed address is
+    // taken as typed.
+    cboAddress->setInsertPolicy(QComboBox::NoInsert);
+    cboAddress->setCompleter(nullptr);
+    cboAddress->setMaxVisibleItems(12);
+    Twips::place(cboAddress, 45, 300, 3795, 315);
+    cboAddress->installEventFilter(this);
+    connect(cboAddress, &QComboBox::activated, this,
+        [this](int) { Failure::guard([this] { cboAddress_Click(); }); });
+
+    lblAddress = new QLabel(picAddress);
+    lblAddress->setObjectName(QStringLiteral("lblAddress"));
+    lblAddress->setBuddy(cboAddress);
+    Caption::setLabel(lblAddress, QStringLiteral("&Address:"));
+    Twips::place(lblAddress, 45, 60, 3075, 255);
+}
+
+void frmBrowser::createPageArea()
+{
+    brwWebBrowser = new WebBrowser(this);
+    brwWebBrowser->setObjectName(QStringLiteral("brwWebBrowser"));
+    Twips::place(brwWebBrowser, PageLeft, PageTop, 5393, 3734);
+    connect(brwWebBrowser, &WebBrowser::downloadComplete, this,
+        [this] { brwWebBrowser_DownloadComplete(); });
+    connect(brwWebBrowser, &WebBrowser::navigateComplete, this,
+        [this](const QString& url) { UpdateAddressList(url); });
+}
+
+QAction* frmBrowser::button(const QString& key) const
+{
+    for (QAction* action : tbToolBar->actions()) {
+        if (action->property(KeyProperty).toString() == key)
+            return action;
+    }
+    return nullptr;
+}
+
+// The toolbar and the address panel are docked at the top and follow the width.
+void frmBrowser::dock()
+{
+    const int width = Twips::width(this);
+    Twips::place(tbToolBar, 0, 0, width, ToolBarHeight);
+    Twips::place(picAddress, 0, AddressTop, width, AddressHeight);
+}
+
+void frmBrowser::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    dock();
+    Failure::guard([this] { Form_Resize(); });
+}
+
+bool frmBrowser::eventFilter(QObject* watched, QEvent* event)
+{
+    // The combo box has the focus and hands its keys on to its line edit.
+    if (watched == cboAddress && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        qint16 keyAscii = 0;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            keyAscii = 13;
+        else if (!key->text().isEmpty())
+            keyAscii = static_cast<qint16>(key->text().at(0).unicode());
+        if (keyAscii != 0)
+            cboAddress_KeyPress(keyAscii);
+    }
+    return QWidget::eventFilter(watched, event); // the box still gets the key
+}
+
+void frmBrowser::Form_Load()
+{
+    Failure::ignore([this] { show(); });
+    Failure::ignore([this] { tbToolBar->repaint(); });
+    Failure::ignore([this] { Form_Resize(); });
+    Failure::ignore([this] {
+        const float top = static_cast<float>(Twips::top(lblAddress))
+            + static_cast<float>(Twips::height(lblAddress)) + 15.0f;
+        Twips::move(cboAddress, 50, static_cast<int>(top));
+    });
+    if (Ruvud::gStartURL.isEmpty())
+        return;
+    Failure::ignore([this] { cboAddress->setEditText(Ruvud::gStartURL); });
+    Failure::ignore([this] { cboAddress->addItem(cboAddress->currentText()); });
+    Failure::ignore([this] { timTimer->start(); });
+    Failure::ignore([this] { brwWebBrowser->navigate(Ruvud::gStartURL); });
+}
+
+void frmBrowser::Form_Resize()
+{
+    const float width = static_cast<float>(Twips::width(this));
+    const float height = static_cast<float>(Twips::height(this));
+    const float addressBottom = static_cast<float>(Twips::top(picAddress))
+        + static_cast<float>(Twips::height(picAddress));
+    // Below zero while minimized or very small: clamped, never negative.
+    cboAddress->resize(clampedPixels(width - 100.0f), cboAddress->height());
+    brwWebBrowser->resize(clampedPixels(width - 100.0f), brwWebBrowser->height());
+    brwWebBrowser->resize(brwWebBrowser->width(), clampedPixels(height - addressBottom - 100.0f));
+}
+
+void frmBrowser::brwWebBrowser_DownloadComplete()
+{
+    Failure::ignore([this] { setWindowTitle(brwWebBrowser->locationName()); });
+}
+
+void frmBrowser::cboAddress_Click()
+{
+    if (mSkipAddressClick)
+        return;
+    timTimer->start();
+    brwWebBrowser->navigate(cboAddress->currentText());
+}
+
+void frmBrowser::cboAddress_KeyPress(qint16& KeyAscii)
+{
+    if (KeyAscii == 13)
+        Failure::ignore([this] { cboAddress_Click(); });
+}
+
+void frmBrowser::timTimer_Timer()
+{
+    if (!brwWebBrowser->busy()) {
+        timTimer->stop();
+        setWindowTitle(brwWebBrowser->locationName());
+    } else {
+        setWindowTitle(QStringLiteral("Working..."));
+    }
+}
+
+void frmBrowser::tbToolBar_ButtonClick(QAction* Button)
+{
+    Failure::ignore([this] { timTimer->start(); });
+    QString key;
+    Failure::ignore([&] { key = Button->property(KeyProperty).toString(); });
+    if (key == QLatin1String("Back")) {
+        Failure::ignore([this] { brwWebBrowser->goBack(); });
+    } else if (key == QLatin1String("Forward")) {
+        Failure::ignore([this] { brwWebBrowser->goForward(); });
+    } else if (key == QLatin1String("Refresh")) {
+        Failure::ignore([this] { brwWebBrowser->refresh(); });
+    } else if (key == QLatin1String("Home")) {
+        Failure::ignore([this] { brwWebBrowser->goHome(); });
+    } else if (key == QLatin1String("Search")) {
+        Failure::ignore([this] { brwWebBrowser->goSearch(); });
+    } else if (key == QLatin1String("Stop")) {
+        Failure::ignore([this] { timTimer->stop(); });
+        Failure::ignore([this] { brwWebBrowser->stop(); });
+        Failure::ignore([this] { setWindowTitle(brwWebBrowser->locationName()); });
+    }
+}
+
+void frmBrowser::UpdateAddressList(const QString& URL)
+{
+    (void)URL;
+    setWindowTitle(brwWebBrowser->locationName());
+    const QString current = brwWebBrowser->locationURL();
+    if (current.isEmpty())
+        return; // no page yet: nothing to list
+    const int found = cboAddress->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    mSkipAddressClick = true;
+    if (found >= 0)
+        cboAddress->removeItem(found);
+    cboAddress->insertItem(0, current);
+    cboAddress->setCurrentIndex(0);
+    cboAddress->setEditText(cboAddress->itemText(0)); // also when 0 was selected already
+    mSkipAddressClick = false;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QIcon>
+#include <QList>
+#include <QWidget>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QTimer;
+class QToolBar;
+class WebBrowser;
+
+// The program's small web browser: a toolbar, an address box and the page
+// area. It opens at Ruvud::gStartURL, read once when it loads; while a page
+// loads its caption reads "Working...". Modeless, without an owner; it deletes
+// itself when closed.
+class frmBrowser : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit frmBrowser(QWidget* parent = nullptr);
+    ~frmBrowser() override;
+
+    // The handlers. Form_Load, brwWebBrowser_DownloadComplete,
+    // cboAddress_KeyPress and tbToolBar_ButtonClick drop a failing step and go
+    // on with the next; the others leave failures to the standard report.
+    void Form_Load();
+    void Form_Resize();
+    void brwWebBrowser_DownloadComplete();
+    void cboAddress_Click();
+    void cboAddress_KeyPress(qint16& KeyAscii);
+    void timTimer_Timer();
+    void tbToolBar_ButtonClick(QAction* Button);
+    // Runs when the component has moved to a new address: the caption shows
+    // the new page and the list holds each visited address once, newest first.
+    void UpdateAddressList(const QString& URL);
+
+    QToolBar* tbToolBar = nullptr;
+    QWidget* picAddress = nullptr;
+    QLabel* lblAddress = nullptr;
+    QComboBox* cboAddress = nullptr;
+    WebBrowser* brwWebBrowser = nullptr;
+    QTimer* timTimer = nullptr;
+    QList<QIcon> imlIcons;
+
+    // The toolbar button with this key, or null.
+    QAction* button(const QString& key) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createToolBar();
+    void createAddressBar();
+    void createPageArea();
+    void dock();
+
+    bool mSkipAddressClick = false;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+class QObject;
+
+// The ten link commands: each stores its address in Ruvud::gStartURL, loads
+// the browser window unless it is loaded, and shows it modeless and without
+// an owner, in front of the other windows.
+namespace Web {
+
+void imglotto649_Click();
+void imgpick3_Click();
+void imgontario49_Click();
+void imgsuper7_Click();
+void imglottario_Click();
+void mnuInternetResult_Click();
+void mnuFileInternetEverWon_Click();
+void mnuFileInternetAnalysis_Click();
+void mnuFileInternetZodiac_Click();
+void mnuFileCndInfo_Click();
+
+// Connects the commands to the logos and menu items under `window`, found by
+// name: the clicked() of the PictureLabels and the triggered() of the actions.
+void attachTo(QObject& window);
+
+} // namespace Web

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The web addresses the program points to. The four host names are fixed when
+// the program is built; each address is "http://", the host and the path.
+namespace Web {
+
+QString ResultsSiteHost();
+QString StatisticsSiteHost();
+QString ZodiacSiteHost();
+QString LotteryInfoSiteHost();
+
+enum class Site { Results, Statistics, Zodiac, LotteryInfo };
+
+struct Link {
+    const char* command; // the link command's name, e.g. "imgpick3_Click"
+    const char* trigger; // objectName of the logo or menu action that runs it
+    Site site;
+    const char* path; // empty: the address ends right after the host
+};
+
+// The ten links, in the order of the game panels and then of the submenu.
+const QList<Link>& linkTable();
+
+QString hostOf(Site site);
+
+// "http://" + host + path, with no slash when the path is empty.
+QString addressOf(const Link& link);
+
+// The address of the link command `command`; empty for an unknown name.
+QString addressOf(const char* command);
+
+namespace Testing {
+
+// Replaces the built-in host names for a test (e.g. with a loopback server's
+// "127.0.0.1:port"); an empty text restores the built-in one.
+void setSiteHost(Site site, const QString& host);
+void resetSiteHosts();
+
+} // namespace Testing
+
+} // namespace Web

@@ -1,0 +1,37 @@
+// Test-only program: opens the main window and the help window, then
+// chooses File > Exit and answers Yes. The program must end by itself with
+// status 0; what it prints tells the test what happened on the way.
+#include <QAction>
+#include <QTimer>
+#include <cstdio>
+
+#include "shell/frmHelp.h"
+#include "shell/messagebox.h"
+#include "shell/ruvudapplication.h"
+#include "closecounter.h"
+#include "shell/frmmain.h"
+
+int main(int argc, char** argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // the test reads it even if this hangs
+    RuvudApplication::prepare();
+    RuvudApplication app(argc, argv);
+    MessageBox::setHandler([](const MessageBox::Request& request) {
+        std::printf("asked: %s\n", qPrintable(request.text));
+        return MessageBox::Answer::Yes;
+    });
+
+    frmmain main;
+    auto* closes = new CloseCounter(&main);
+    main.show();
+    QTimer::singleShot(0, &main, [&main] {
+        main.findChild<QAction*>(QStringLiteral("mnuAboutHelp"))->trigger();
+        if (frmHelp::current() != nullptr && frmHelp::current()->isVisible())
+            std::printf("help window open\n");
+        main.findChild<QAction*>(QStringLiteral("mnuFileExit"))->trigger();
+    });
+    const int status = app.exec();
+    std::printf("close requests: %d\n", closes->count);
+    std::fflush(stdout);
+    return status;
+}

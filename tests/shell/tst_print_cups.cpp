@@ -1,0 +1,137 @@
+#include <QProcess>
+#include <optional>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QAbstractButton>
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QLabel>
+#include <QTest>
+
+#include "cupsscheduler.h"
+#include "shell/frmmain.h"
+#include "support/seams.h"
+#include "support/testmain.h"
+
+// Prints through Qt's printing support to a private CUPS scheduler and looks
+// at the page that reached its queue.
+class TestPrintCups : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void printsTheVisiblePanelOnOnePage();
+
+private:
+    // Runs a tool; its output, or nothing when it failed.
+    static std::optional<QString> run(const QString& program, const QStringList& arguments);
+
+    CupsScheduler m_cups;
+};
+
+void TestPrintCups::initTestCase()
+{
+    QString why;
+    if (!m_cups.start(&why)) {
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            QFAIL(qPrintable(QStringLiteral("CUPS scheduler needed in CI: ") + why));
+        QSKIP(qPrintable(QStringLiteral("no private CUPS scheduler: ") + why));
+    }
+    // Before Qt's print support first asks libcups anything.
+    qputenv("CUPS_SERVER", m_cups.socketPath().toLocal8Bit());
+    qunsetenv("LPDEST");
+    qunsetenv("PRINTER");
+}
+
+std::optional<QString> TestPrintCups::run(const QString& program, const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(30000) || tool.exitStatus() != QProcess::NormalExit
+        || tool.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromLocal8Bit(tool.readAllStandardOutput());
+}
+
+void TestPrintCups::printsTheVisiblePanelOnOnePage()
+{
+    MessageBoxRecorder boxes;
+    frmmain main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    main.imgpic_Click(0); // the Ruvud 649 panel
+    main.findChild<QAbstractButton*>("cmdgenerate_1")->click();
+    auto* frame = main.findChild<QWidget*>("fraRuvud649");
+    auto* number = main.findChild<QLabel*>("lbl649_0");
+    QVERIFY(number->text() != "*");
+    const QColor buttonFace = number->palette().color(QPalette::Button);
+
+    boxes.queue(MessageBox::Answer::Yes);
+    main.findChild<QAction*>("mnuPrint")->trigger();
+    // The question only: a print that went through says nothing.
+    QCOMPARE(boxes.count(), 1);
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_cups.jobDocuments().size(), 1, 10000);
+    const QString document = m_cups.jobDocuments().constFirst();
+
+    const QString info = run(QStringLiteral("pdfinfo"), { document }).value_or(QString());
+    QVERIFY2(!info.isEmpty(), "pdfinfo could not read the job's document");
+    QVERIFY2(info.contains(QRegularExpression(
+                 QStringLiteral("^Pages:\\s+1$"), QRegularExpression::MultilineOption)),
+        qPrintable(info));
+
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    const QString stem = out.filePath(QStringLiteral("page"));
+    QVERIFY(run(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"),
+            QStringLiteral("-singlefile"), document, stem })
+                .has_value());
+    const QImage page(stem + QStringLiteral(".png"));
+    QVERIFY(!page.isNull());
+    QVERIFY2(page.width() > page.height(), "the wide window prints on a landscape page");
+
+    // Colours come back through the PDF's image compression: allow a little.
+    auto near = [](QColor a, QColor b) {
+        return qAbs(a.red() - b.red()) <= 12 && qAbs(a.green() - b.green()) <= 12
+            && qAbs(a.blue() - b.blue()) <= 12;
+    };
+    int panel = 0, face = 0;
+    QRect background;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (near(c, QColor(0, 192, 0)))
+                ++panel;
+            else if (near(c, buttonFace))
+                ++face;
+            if (near(c, QColor(0, 128, 0)) || near(c, QColor(0, 192, 0)))
+                background |= QRect(x, y, 1, 1);
+        }
+    }
+    const int pixels = page.width() * page.height();
+    QVERIFY2(panel > pixels / 4, "the green panel fills much of the page");
+    QVERIFY2(face > 20, "a number label shows on the panel");
+    // Scaled to the printable width, centred.
+    QVERIFY2(background.width() > page.width() * 8 / 10, "scaled up to the page");
+    QVERIFY(qAbs(background.center().x() - page.rect().center().x()) <= page.width() / 50);
+    QVERIFY(qAbs(background.center().y() - page.rect().center().y()) <= page.height() / 50);
+
+    // Where the client area lies on the page, the Ruvud 649 panel shows its
+    // grey number frame and, inside its first number label, the number.
+    const qreal scale = qreal(background.width()) / main.clientArea()->width();
+    auto onPage = [&](QWidget* widget, QPoint at) {
+        return background.topLeft() + widget->mapTo(main.clientArea(), at) * scale;
+    };
+    QVERIFY(near(page.pixelColor(onPage(frame, QPoint(6, frame->height() - 6))), buttonFace));
+    int ink = 0;
+    for (int y = 0; y < number->height(); ++y)
+        for (int x = 0; x < number->width(); ++x)
+            ink += page.pixelColor(onPage(number, QPoint(x, y))).lightness() < 100 ? 1 : 0;
+    QVERIFY2(ink > 0, "the number shows in its label");
+}
+
+RUVUD_TEST_MAIN(TestPrintCups)
+#include "tst_print_cups.moc"

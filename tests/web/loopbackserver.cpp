@@ -1,0 +1,92 @@
+#include "loopbackserver.h"
+
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+LoopbackServer::LoopbackServer(QObject* parent)
+    : QTcpServer(parent)
+{
+    listen(QHostAddress::LocalHost, 0);
+    addPage(QStringLiteral("/a"), QStringLiteral("Page A"),
+        QStringLiteral("<p>First page. <a id=\"toB\" href=\"/b\">To page B</a></p>"));
+    addPage(QStringLiteral("/b"), QStringLiteral("Page B"),
+        QStringLiteral("<p>Second page. <a id=\"toA\" href=\"/a\">To page A</a></p>"));
+    addPage(QStringLiteral("/slow"), QStringLiteral("Slow page"),
+        QStringLiteral("<p>This page took its time.</p>"), SlowMs);
+    connect(this, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = nextPendingConnection())
+            serve(socket);
+    });
+}
+
+QString LoopbackServer::host() const
+{
+    return QStringLiteral("127.0.0.1:%1").arg(serverPort());
+}
+
+QString LoopbackServer::url(const QString& path) const
+{
+    return QStringLiteral("http://") + host() + path;
+}
+
+void LoopbackServer::addPage(
+    const QString& path, const QString& title, const QString& content, int delayMs)
+{
+    const QString html
+        = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">%1</head>"
+                         "<body style=\"font-family: sans-serif\">%2</body></html>")
+              .arg(title.isEmpty() ? QString() : QStringLiteral("<title>%1</title>").arg(title),
+                  content);
+    m_pages.insert(path, Page { html.toUtf8(), delayMs });
+}
+
+quint16 LoopbackServer::closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+void LoopbackServer::serve(QTcpSocket* socket)
+{
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+        if (socket->property("answered").toBool())
+            return;
+        QByteArray request = socket->property("request").toByteArray() + socket->readAll();
+        socket->setProperty("request", request);
+        if (!request.contains("\r\n\r\n"))
+            return;
+        socket->setProperty("answered", true);
+        const QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
+        const QString path = words.size() >= 2 ? QString::fromUtf8(words[1]) : QStringLiteral("/");
+        if (path != QLatin1String("/favicon.ico"))
+            m_requests.append(path);
+        Page page;
+        if (auto it = m_pages.constFind(path); it != m_pages.constEnd()) {
+            page = *it;
+        } else if (path == QLatin1String("/favicon.ico")) {
+            page.body.clear();
+        } else {
+            page.body = QStringLiteral("<!DOCTYPE html><html><head><title>Page %1</title></head>"
+                                       "<body><p>%1</p></body></html>")
+                            .arg(path.toHtmlEscaped())
+                            .toUtf8();
+        }
+        const bool found = !page.body.isEmpty();
+        const QByteArray answer
+            = QByteArray(found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n")
+            + "Content-Type: text/html; charset=utf-8\r\nContent-Length: "
+            + QByteArray::number(page.body.size()) + "\r\nConnection: close\r\n\r\n" + page.body;
+        QPointer<QTcpSocket> guarded(socket);
+        QTimer::singleShot(page.delayMs, socket, [guarded, answer] {
+            if (!guarded)
+                return;
+            guarded->write(answer);
+            guarded->disconnectFromHost();
+        });
+    });
+}

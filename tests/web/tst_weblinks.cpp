@@ -1,0 +1,341 @@
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+#include "loopbackserver.h"
+#include "shell/frmmain.h"
+#include "shell/picturelabel.h"
+#include "shell/ruvud.h"
+#include "support/seams.h"
+#include "support/testmain.h"
+#include "web/browserloader.h"
+#include "web/linkcommands.h"
+#include "web/linktable.h"
+
+namespace {
+
+constexpr int Wait = 20000;
+
+// The shared objects of the web engine mapped into this process.
+QStringList mappedWebEngine()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return { QStringLiteral("(cannot read /proc/self/maps)") };
+    QStringList found;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const int slash = line.lastIndexOf('/');
+        if (slash >= 0 && line.mid(slash + 1).startsWith("libQt6WebEngine")) {
+            const QString name = QString::fromLocal8Bit(line.mid(slash + 1));
+            if (!found.contains(name))
+                found << name;
+        }
+    }
+    return found;
+}
+
+// The program's main window, driven as a user drives it: a control on a
+// game panel is clicked after its panel has been opened from the game menu.
+struct MainWindow {
+    frmmain window;
+    void showPanelOf(QWidget* widget)
+    {
+        for (int panel = 0; panel < frmmain::PanelCount; ++panel) {
+            QFrame* frame = window.fraMenu(panel);
+            if (frame != widget && !frame->isAncestorOf(widget))
+                continue;
+            if (frame->isVisible())
+                return;
+            window.cmdback_Click(0);
+            if (panel == 6) {
+                // Custom cannot be opened from the menu; show its panel as it is.
+                window.fraMenu(0)->hide();
+                frame->show();
+            } else if (panel > 0) {
+                auto* picture
+                    = window.findChild<PictureLabel*>(QStringLiteral("imgpic_%1").arg(panel - 1));
+                QTest::mouseClick(picture, Qt::LeftButton);
+            }
+            QVERIFY(frame->isVisible());
+            return;
+        }
+    }
+    void click(const char* name)
+    {
+        if (auto* action = window.findChild<QAction*>(QLatin1String(name))) {
+            action->trigger();
+            return;
+        }
+        QWidget* widget = window.findChild<QWidget*>(QLatin1String(name));
+        QVERIFY2(widget, name);
+        showPanelOf(widget);
+        QVERIFY2(widget->isVisible(), name);
+        QTest::mouseClick(widget, Qt::LeftButton);
+    }
+};
+
+} // namespace
+
+class TestWebLinks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void builtInAddresses_data();
+    void builtInAddresses();
+    void missingModuleIsReported();
+    void noWebEngineBeforeFirstLink();
+    void linkOpensItsPage_data();
+    void linkOpensItsPage();
+    void linkWhileOpenKeepsPage();
+    void otherPicturesOpenNothing();
+
+private:
+    static QWidget* browser() { return BrowserLoader::window(); }
+    static QComboBox* addressBox() { return browser()->findChild<QComboBox*>("cboAddress"); }
+    void closeBrowser();
+
+    LoopbackServer* m_server = nullptr;
+    std::unique_ptr<MainWindow> m_main;
+    BeepRecorder m_beeps;
+    std::unique_ptr<MessageBoxRecorder> m_boxes;
+};
+
+void TestWebLinks::initTestCase()
+{
+    m_server = new LoopbackServer(this);
+    QVERIFY(m_server->isListening());
+    m_main = std::make_unique<MainWindow>();
+    m_main->window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_main->window));
+}
+
+void TestWebLinks::init()
+{
+    Ruvud::gStartURL.clear();
+    Web::Testing::resetSiteHosts();
+    BrowserLoader::Testing::setModulePath(QStringLiteral(RUVUD_BROWSER_MODULE));
+    m_boxes = std::make_unique<MessageBoxRecorder>();
+}
+
+void TestWebLinks::cleanup()
+{
+    closeBrowser();
+    m_boxes.reset();
+    Web::Testing::resetSiteHosts();
+    BrowserLoader::Testing::setModulePath(QString());
+}
+
+void TestWebLinks::cleanupTestCase()
+{
+    m_main.reset();
+}
+
+void TestWebLinks::closeBrowser()
+{
+    if (QPointer<QWidget> window = browser()) {
+        window->close();
+        QTRY_VERIFY(window.isNull()); // closing unloads it
+    }
+    QVERIFY(browser() == nullptr);
+}
+
+void TestWebLinks::builtInAddresses_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("address");
+    const QString results = QStringLiteral("http://" RUVUD_RESULTS_SITE_HOST);
+    const QString statistics = QStringLiteral("http://" RUVUD_STATISTICS_SITE_HOST);
+    const QString zodiac = QStringLiteral("http://" RUVUD_ZODIAC_SITE_HOST);
+    const QString info = QStringLiteral("http://" RUVUD_LOTTERY_INFO_SITE_HOST);
+    QTest::newRow("imglotto649") << "imglotto649_Click" << results + "/ruvud649.html";
+    QTest::newRow("imgpick3") << "imgpick3_Click" << results + "/ontpick3.html";
+    QTest::newRow("imgontario49") << "imgontario49_Click" << results + "/ontario49.html";
+    QTest::newRow("imgsuper7") << "imgsuper7_Click" << results + "/super7.html";
+    QTest::newRow("imglottario") << "imglottario_Click" << results + "/lottario.html";
+    QTest::newRow("mnuInternetResult") << "mnuInternetResult_Click" << results;
+    QTest::newRow("mnuFileInternetEverWon")
+        << "mnuFileInternetEverWon_Click" << statistics + "/everwon.html-ssi";
+    QTest::newRow("mnuFileInternetAnalysis")
+        << "mnuFileInternetAnalysis_Click" << statistics + "/stat_analysis.html-ssi";
+    QTest::newRow("mnuFileInternetZodiac")
+        << "mnuFileInternetZodiac_Click" << zodiac + "/zodiac.htm";
+    QTest::newRow("mnuFileCndInfo") << "mnuFileCndInfo_Click" << info;
+}
+
+void TestWebLinks::builtInAddresses()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, address);
+    QCOMPARE(Web::addressOf(command.toLatin1().constData()), address);
+    QVERIFY(!Web::ResultsSiteHost().contains('/'));
+    QCOMPARE(Web::linkTable().size(), 10);
+}
+
+// Runs first among the tests that open windows: the main window alone, used
+// without links, must not bring in the web engine.
+void TestWebLinks::noWebEngineBeforeFirstLink()
+{
+    // The main window in use: games opened, numbers drawn, back to the menu.
+    m_main->click("imgpic_0");
+    m_main->click("cmdgenerate_1");
+    m_main->click("cmdback_1");
+    m_main->click("imgpic_3");
+    m_main->click("cmdgenerate_4");
+    m_main->click("imgcustom_6");
+    m_main->click("Label7");
+    QCOMPARE(mappedWebEngine(), QStringList());
+    QVERIFY(browser() == nullptr);
+    QVERIFY(!BrowserLoader::moduleLoaded());
+
+    Web::Testing::setSiteHost(Web::Site::Results, m_server->host());
+    m_main->click("imglotto649");
+    QVERIFY(browser());
+    QVERIFY(BrowserLoader::moduleLoaded());
+    QVERIFY(!mappedWebEngine().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(
+        browser()->windowTitle(), QStringLiteral("Page /ruvud649.html"), Wait);
+}
+
+// Runs before the module is first opened: a module that cannot be loaded is
+// told to the user, and the program goes on.
+void TestWebLinks::missingModuleIsReported()
+{
+    BrowserLoader::Testing::setModulePath(QStringLiteral("/nonexistent/libruvud_browser.so"));
+    m_main->click("imglotto649");
+    QCOMPARE(Ruvud::gStartURL, Web::addressOf("imglotto649_Click"));
+    QVERIFY(browser() == nullptr);
+    QCOMPARE(m_boxes->count(), 1);
+    QVERIFY(m_boxes->last().text.startsWith(QStringLiteral(
+        "The built-in web browser could not be started, so the page cannot be shown.")));
+    QVERIFY(m_boxes->last().text.contains(QStringLiteral("libruvud_browser.so")));
+    QCOMPARE(m_boxes->last().buttons, MessageBox::Buttons::Ok);
+
+    // A file that is no module at all.
+    BrowserLoader::Testing::setModulePath(QStringLiteral("/proc/self/maps"));
+    m_main->click("mnuFileCndInfo");
+    QVERIFY(browser() == nullptr);
+    QCOMPARE(m_boxes->count(), 2);
+    QVERIFY(!BrowserLoader::moduleLoaded());
+    QCOMPARE(mappedWebEngine(), QStringList());
+    m_boxes->clear();
+}
+
+void TestWebLinks::linkOpensItsPage_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("imglotto649") << "imglotto649"
+                                 << "/ruvud649.html"
+                                 << "Page /ruvud649.html";
+    QTest::newRow("imgpick3") << "imgpick3"
+                              << "/ontpick3.html"
+                              << "Page /ontpick3.html";
+    QTest::newRow("imgontario49") << "imgontario49"
+                                  << "/ontario49.html"
+                                  << "Page /ontario49.html";
+    QTest::newRow("imgsuper7") << "imgsuper7"
+                               << "/super7.html"
+                               << "Page /super7.html";
+    QTest::newRow("imglottario") << "imglottario"
+                                 << "/lottario.html"
+                                 << "Page /lottario.html";
+    QTest::newRow("mnuInternetResult") << "mnuInternetResult"
+                                       << ""
+                                       << "Page /";
+    QTest::newRow("mnuFileInternetEverWon") << "mnuFileInternetEverWon"
+                                            << "/everwon.html-ssi"
+                                            << "Page /everwon.html-ssi";
+    QTest::newRow("mnuFileInternetAnalysis") << "mnuFileInternetAnalysis"
+                                             << "/stat_analysis.html-ssi"
+                                             << "Page /stat_analysis.html-ssi";
+    QTest::newRow("mnuFileInternetZodiac") << "mnuFileInternetZodiac"
+                                           << "/zodiac.htm"
+                                           << "Page /zodiac.htm";
+    QTest::newRow("mnuFileCndInfo") << "mnuFileCndInfo"
+                                    << ""
+                                    << "Page /";
+}
+
+void TestWebLinks::linkOpensItsPage()
+{
+    QFETCH(QString, trigger);
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    for (Web::Site site :
+        { Web::Site::Results, Web::Site::Statistics, Web::Site::Zodiac, Web::Site::LotteryInfo })
+        Web::Testing::setSiteHost(site, m_server->host());
+    const QString address = "http://" + m_server->host() + path; // no slash without a path
+
+    m_main->click(trigger.toLatin1().constData());
+    QCOMPARE(Ruvud::gStartURL, address);
+    QVERIFY(browser());
+    QVERIFY(browser()->isVisible());
+    QVERIFY(browser()->isWindow());
+    QVERIFY(browser()->parentWidget() == nullptr); // no owner
+    QCOMPARE(addressBox()->currentText(), address);
+    QTRY_COMPARE_WITH_TIMEOUT(browser()->windowTitle(), title, Wait);
+    QCOMPARE(m_server->requests().last(), path.isEmpty() ? QStringLiteral("/") : path);
+    QCOMPARE(m_boxes->count(), 0);
+}
+
+void TestWebLinks::linkWhileOpenKeepsPage()
+{
+    Web::Testing::setSiteHost(Web::Site::Results, m_server->host());
+    Web::Testing::setSiteHost(Web::Site::Zodiac, m_server->host());
+
+    m_main->click("imgpick3");
+    QPointer<QWidget> first = browser();
+    QTRY_COMPARE_WITH_TIMEOUT(first->windowTitle(), QStringLiteral("Page /ontpick3.html"), Wait);
+    const QString pick3 = addressBox()->currentText();
+    const int requests = static_cast<int>(m_server->requests().size());
+
+    m_main->window.activateWindow();
+    m_main->click("mnuFileInternetZodiac");
+    QCOMPARE(Ruvud::gStartURL, "http://" + m_server->host() + "/zodiac.htm");
+    QCOMPARE(browser(), first.data()); // the same window, brought to the front
+    QVERIFY(first->isVisible());
+    QTest::qWait(300);
+    QCOMPARE(first->windowTitle(), QStringLiteral("Page /ontpick3.html"));
+    QCOMPARE(addressBox()->currentText(), pick3);
+    QCOMPARE(m_server->requests().size(), requests);
+
+    // A minimized window is restored by the next link command.
+    first->showMinimized();
+    m_main->click("imgpick3");
+    QVERIFY(!first->isMinimized());
+
+    closeBrowser();
+    m_main->click("imgsuper7");
+    QVERIFY(browser());
+    QCOMPARE(addressBox()->currentText(), "http://" + m_server->host() + "/super7.html");
+    QTRY_COMPARE_WITH_TIMEOUT(browser()->windowTitle(), QStringLiteral("Page /super7.html"), Wait);
+}
+
+void TestWebLinks::otherPicturesOpenNothing()
+{
+    // The Custom logo, the labels beside the logos, and the game menu's pictures.
+    for (const char* name : { "imgcustom_6", "Label2", "Label7", "Label6", "Label5", "Label4",
+             "Label3", "imgpic_0", "imgpic_4" }) {
+        m_main->click(name);
+        QVERIFY2(browser() == nullptr, name);
+        QCOMPARE(Ruvud::gStartURL, QString());
+    }
+    QCOMPARE(m_boxes->count(), 0);
+}
+
+RUVUD_TEST_MAIN(TestWebLinks)
+#include "tst_weblinks.moc"
