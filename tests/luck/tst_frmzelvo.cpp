@@ -74,6 +74,7 @@ private slots:
     void controlsFitTheCollapsedAndExpandedHeights();
 
     void sampleWordsText();
+    void closingItsOwnBoxIsNoNewShowing();
 
     void everyOpeningCommandShowsTheOneWindowModally();
     void windowIsDeletedWhenTheProgramQuits();
@@ -398,6 +399,36 @@ void TestFrmZelvo::sampleWordsText()
         QCOMPARE(box.icon, MessageBox::Icon::Information);
         QCOMPARE(box.buttons, MessageBox::Buttons::Ok);
     }
+}
+
+void TestFrmZelvo::closingItsOwnBoxIsNoNewShowing()
+{
+    m_boxes.reset(); // a real box
+    QVERIFY(openAndDrive([](frmZelvo& window) {
+        type(text1(window), QStringLiteral("GOD LOVE"));
+        window.setOuterHeight(5000);
+        auto* command1 = window.findChild<QPushButton*>(QStringLiteral("Command1"));
+        bool answered = false;
+        QTimer::singleShot(0, qApp, [&] {
+            QWidget* box = nullptr;
+            if (QTest::qWaitFor([&] {
+                    box = QApplication::activeModalWidget();
+                    return box != nullptr && box != &window;
+                })) {
+                QTest::keyClick(box, Qt::Key_Escape);
+                answered = true;
+            }
+        });
+        QTest::mouseClick(command1, Qt::LeftButton);
+        QVERIFY(answered);
+        activate(&window);
+
+        // Neither the height nor the caret moved: no showing of the window.
+        QCOMPARE(window.outerHeight(), 5000);
+        QVERIFY(!text1(window)->textCursor().hasSelection());
+        QCOMPARE(text1(window)->toPlainText(), QStringLiteral("GOD LOVE"));
+        closeWindow(window, CloseBy::Ok);
+    }));
 }
 
 void TestFrmZelvo::everyOpeningCommandShowsTheOneWindowModally()
