@@ -1,9 +1,48 @@
+#include "luckcommands.h"
+
+#include "frmZelvo.h"
+#include "shell/frmmain.h"
 #include "shell/subsystems.h"
+
+#include <QAction>
+#include <QAbstractButton>
+#include <QWidget>
 
 namespace Luck {
 
-void attach(frmmain&)
+void openZelvoWindow()
 {
+    frmZelvo& window = frmZelvo::instance();
+    window.exec();
+    window.hide();
+}
+
+void cmdAddZelvo_Click(std::int16_t)
+{
+    openZelvoWindow();
+}
+
+void mnuFileZelvo_Click()
+{
+    openZelvoWindow();
+}
+
+void attachTo(QWidget& window)
+{
+    for (std::int16_t index = 0; index <= 5; ++index) {
+        auto* button
+            = window.findChild<QAbstractButton*>(QStringLiteral("cmdAddZelvo_%1").arg(index));
+        if (button != nullptr)
+            QObject::connect(
+                button, &QAbstractButton::clicked, button, [index] { cmdAddZelvo_Click(index); });
+    }
+    if (auto* action = window.findChild<QAction*>(QStringLiteral("mnuFileZelvo")))
+        QObject::connect(action, &QAction::triggered, action, [] { mnuFileZelvo_Click(); });
+}
+
+void attach(frmmain& window)
+{
+    attachTo(window);
 }
 
 } // namespace Luck

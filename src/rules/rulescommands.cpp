@@ -1,9 +1,38 @@
+#include "rulescommands.h"
+
+#include "rulestable.h"
+#include "shell/messagebox.h"
+#include "shell/frmmain.h"
 #include "shell/subsystems.h"
+
+#include <QApplication>
+#include <QAbstractButton>
+#include <QWidget>
 
 namespace Rules {
 
-void attach(frmmain&)
+void cmdrules_Click(std::int16_t Index)
 {
+    const QList<RulesBox>* boxes = rulesFor(Index);
+    if (boxes == nullptr)
+        return;
+    for (const RulesBox& box : *boxes)
+        MessageBox::information(QApplication::activeWindow(), messageText(box), box.title);
+}
+
+void attachTo(QWidget& window)
+{
+    for (std::int16_t index = 1; index <= 5; ++index) {
+        auto* button = window.findChild<QAbstractButton*>(QStringLiteral("cmdrules_%1").arg(index));
+        if (button != nullptr)
+            QObject::connect(
+                button, &QAbstractButton::clicked, button, [index] { cmdrules_Click(index); });
+    }
+}
+
+void attach(frmmain& window)
+{
+    attachTo(window);
 }
 
 } // namespace Rules

@@ -1,0 +1,409 @@
+#include "frmZelvo.h"
+
+#include "shell/caption.h"
+#include "shell/messagebox.h"
+#include "shell/picturelabel.h"
+#include "shell/ruvud.h"
+#include "shell/twips.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+QPointer<frmZelvo> g_window;
+
+// Deletes the window when the program ends some other way than through the
+// event loop's end (which deletes it already), while the application still
+// exists; without an application it is left alone.
+struct WindowHolder {
+    WindowHolder() = default;
+    WindowHolder(const WindowHolder&) = delete;
+    WindowHolder& operator=(const WindowHolder&) = delete;
+    ~WindowHolder()
+    {
+        if (QCoreApplication::instance() != nullptr)
+            frmZelvo::destroyInstance();
+    }
+};
+
+// The selection the text box makes when it gets the focus, in characters.
+constexpr int SelectionLength = 65000;
+
+// A run of this many characters without a white space cannot be wrapped at
+// words: laying it out that way takes time that grows with the square of its
+// length, so the text box then wraps anywhere.
+constexpr int LongRun = 10000;
+
+// True when the text from `from` to `to`, or the words it touches, holds a
+// run of LongRun characters without a white space.
+bool touchesLongRun(const QTextDocument* document, int from, int to)
+{
+    int start = from;
+    while (start > 0 && from - start < LongRun && !document->characterAt(start - 1).isSpace())
+        --start;
+    const int length = document->characterCount() - 1;
+    int run = from - start;
+    for (int position = from; position < length; ++position) {
+        if (document->characterAt(position).isSpace()) {
+            if (position >= to)
+                return false;
+            run = 0;
+        } else if (++run >= LongRun) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The animation runs at about the pace of a common platform timer; a 1 ms
+// period would finish the slide before it could be seen.
+constexpr int TimerInterval = 15;
+
+// A push button whose caption wraps onto several lines when it is wider than
+// the button, as "Show me sample words!" does on its narrow button.
+class WrappingButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+        QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        if (isDown()) {
+            contents.translate(
+                style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+        }
+        painter.drawItemText(contents, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic,
+            palette(), isEnabled(), caption, QPalette::ButtonText);
+    }
+};
+
+QLabel* makeExplanationLabel(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(DesignFont::make(QStringLiteral("MS Sans Serif"), 9.75));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    Caption::setLabel(label, caption);
+    return label;
+}
+
+} // namespace
+
+frmZelvo& frmZelvo::instance()
+{
+    if (!g_window) {
+        g_window = new frmZelvo;
+        static bool quitConnected = false;
+        if (!quitConnected) {
+            quitConnected = true;
+            QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                QCoreApplication::instance(), &frmZelvo::destroyInstance);
+        }
+        static WindowHolder holder;
+    }
+    return *g_window;
+}
+
+frmZelvo* frmZelvo::existing()
+{
+    return g_window.data();
+}
+
+void frmZelvo::destroyInstance()
+{
+    delete g_window.data();
+}
+
+frmZelvo::frmZelvo()
+    : QDialog(nullptr,
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmZelvo"));
+    setWindowTitle(QStringLiteral("Add/Remove Zelvo"));
+    setWindowIcon(QIcon(QStringLiteral(":/artwork/zelvo.svg")));
+    setFont(DesignFont::standard());
+    setSizeGripEnabled(false);
+
+    // Fixed single border: the width never changes; the height is the
+    // program's to set (the explanation panel slides open and shut).
+    setFixedWidth(Twips::toPixels(9240));
+    setFixedHeight(Twips::toPixels(6960));
+
+    createControls();
+    createExplanation();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(TimerInterval);
+    connect(Timer1, &QTimer::timeout, this, &frmZelvo::Timer1_Timer);
+}
+
+frmZelvo::~frmZelvo() = default;
+
+void frmZelvo::createControls()
+{
+    Text1 = new QPlainTextEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Twips::place(Text1, 240, 1080, 7335, 1815);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Text1->setTabChangesFocus(true);
+    Text1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    connect(Text1->document(), &QTextDocument::contentsChange, this,
+        [this](int position, int, int added) { chooseWrapping(position, added); });
+    Text1->installEventFilter(this);
+
+    CMDOK = new QPushButton(QStringLiteral("&OK"), this);
+    CMDOK->setObjectName(QStringLiteral("CMDOK"));
+    Twips::place(CMDOK, 7800, 2400, 975, 495);
+    CMDOK->setFont(DesignFont::make(QStringLiteral("MS Sans Serif"), 12, true));
+    connect(CMDOK, &QPushButton::clicked, this, &frmZelvo::CMDOK_Click);
+
+    Command1 = new WrappingButton(QStringLiteral("Show me sample words!"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Twips::place(Command1, 7680, 1320, 1335, 735);
+    connect(Command1, &QPushButton::clicked, this, &frmZelvo::Command1_Click);
+
+    setTabOrder(Text1, CMDOK);
+    setTabOrder(CMDOK, Command1);
+
+    lblinstruct = new PictureLabel(this);
+    lblinstruct->setObjectName(QStringLiteral("lblinstruct"));
+    Twips::place(lblinstruct, 1800, 360, 5160, 300);
+    lblinstruct->setFont(DesignFont::make(QStringLiteral("MS Sans Serif"), 12, true));
+    lblinstruct->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Caption::setLabel(lblinstruct, QStringLiteral("Click Here To Learn More About Zelvo . . ."));
+    lblinstruct->setProperty("tag", QStringLiteral("0"));
+    connect(lblinstruct, &PictureLabel::clicked, this, &frmZelvo::lblinstruct_Click);
+}
+
+void frmZelvo::createExplanation()
+{
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Twips::place(Frame1, 240, 3360, 8775, 3375);
+
+    Label2 = makeExplanationLabel(Frame1, "Label2",
+        QStringLiteral(
+            "Once you add the text in the box below click ok to return to the program. You can "
+            "add/remove anything you wish from the box. If no zelvo is added the program uses a "
+            "unique algorithm scheme to generate your lotto numbers. Good Luck, and may the force "
+            "be with you."));
+    Twips::place(Label2, 240, 2280, 8415, 975);
+
+    Label1 = makeExplanationLabel(Frame1, "Label1",
+        QStringLiteral(
+            "Our world is composed of numbers. We do not understand probability, and chance fully "
+            "yet but we are getting closer daily. However a link lurks between words, people, "
+            "objects and the generation of numbers. In a recent case in the USA a citizen used the "
+            "Bible to generate lotto numbers which surprisingly won him $30 MILLION. This program "
+            "offers a unique feature which allows you to add text of names, numbers, words, etc... "
+            "and this programt will use the text to specially generate your lotto numbers. So go "
+            "through the bible and find words, add your kids names, and birthdays, add anything "
+            "you think will give you good luck and it just might improve your odds of winning."));
+    Twips::place(Label1, 240, 240, 8295, 1935);
+}
+
+// Words wrap at their boundaries, long ones anywhere; a text with a very long
+// run without white space wraps anywhere until it is short again.
+void frmZelvo::chooseWrapping(int position, int added)
+{
+    QTextDocument* document = Text1->document();
+    const bool anywhere = Text1->wordWrapMode() == QTextOption::WrapAnywhere;
+    if (!anywhere && touchesLongRun(document, position, position + added))
+        Text1->setWordWrapMode(QTextOption::WrapAnywhere);
+    else if (anywhere && document->characterCount() <= LongRun)
+        Text1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+int frmZelvo::outerHeight() const
+{
+    return Twips::readBack(Twips::outerHeightPixels(this), m_outerHeightSet);
+}
+
+void frmZelvo::setOuterHeight(int twips)
+{
+    m_outerHeightSet = twips;
+    setFixedHeight(Twips::clientHeightForOuter(this, twips));
+}
+
+int frmZelvo::tagNumber() const
+{
+    bool ok = false;
+    const int value = lblinstruct->property("tag").toString().toInt(&ok);
+    return ok ? value : -1;
+}
+
+QString frmZelvo::sampleWordsTitle()
+{
+    return QStringLiteral("Possible words you might want to use . . .");
+}
+
+QString frmZelvo::sampleWordsText()
+{
+    const QStringList words {
+        QStringLiteral("TORAH"),
+        QStringLiteral("GOD"),
+        QStringLiteral("LOVE"),
+        QStringLiteral("PEACE"),
+        QStringLiteral("CANADA"),
+        QStringLiteral("MONEY"),
+        QStringLiteral("RICH"),
+        QStringLiteral("LUCKY"),
+        QStringLiteral("CLOVER"),
+        QStringLiteral("JESUS"),
+        QStringLiteral("SEX"),
+        QStringLiteral("LIFE"),
+    };
+    return QStringLiteral("Some words you might want to add in here to give you good zelvo (luck):")
+        + QStringLiteral("\r\r") + words.join(u'\r') + QStringLiteral("\r\r")
+        + QStringLiteral("You might want to cut and paste your autobiography, or your best "
+                         "work. You just never know...");
+}
+
+// Each time the window is shown (coming back from a box of its own is no
+// showing): the text box gets the focus, and with it the selection of its
+// text, and the window opens collapsed.
+void frmZelvo::Form_Activate()
+{
+    Text1->setFocus(Qt::ActiveWindowFocusReason);
+    setOuterHeight(CollapsedHeight);
+}
+
+// The whole text is selected, so that typing replaces it; of a longer text
+// the first 65000 characters.
+void frmZelvo::Text1_GotFocus()
+{
+    const QTextDocument* document = Text1->document();
+    const int length = document->characterCount() - 1;
+    int end = std::min(SelectionLength, length);
+    // Never end the selection between the two halves of a character.
+    if (end < length && end > 0 && document->characterAt(end - 1).isHighSurrogate())
+        ++end;
+    QTextCursor cursor(Text1->document());
+    cursor.setPosition(0);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    Text1->setTextCursor(cursor);
+}
+
+void frmZelvo::CMDOK_Click()
+{
+    close();
+}
+
+// Every close request ends here: OK, the close box, Escape. The flag records
+// whether any text is present, spaces and line breaks included; the window
+// only hides, so it keeps its text.
+void frmZelvo::Form_Unload(bool& Cancel)
+{
+    Ruvud::gZelvoAdded = !Text1->document()->isEmpty();
+    Cancel = true;
+    hide();
+}
+
+void frmZelvo::Command1_Click()
+{
+    MessageBox::information(this, sampleWordsText(), sampleWordsTitle());
+}
+
+// Toggles the direction of the explanation panel and starts the slide; a
+// click while it moves turns it round.
+void frmZelvo::lblinstruct_Click()
+{
+    const int tag = tagNumber();
+    if (tag == 0)
+        lblinstruct->setProperty("tag", QStringLiteral("1"));
+    else if (tag == 1)
+        lblinstruct->setProperty("tag", QStringLiteral("0"));
+    Timer1->start();
+}
+
+// One step of the slide, from the height the window has now; the last step
+// may pass the bound by less than a step.
+void frmZelvo::Timer1_Timer()
+{
+    const int tag = tagNumber();
+    if (tag == 0) {
+        const int height = outerHeight();
+        if (height > CollapsedHeight)
+            setOuterHeight(height - HeightStep);
+        else
+            Timer1->stop();
+    } else if (tag == 1) {
+        const int height = outerHeight();
+        if (height < ExpandedHeight)
+            setOuterHeight(height + HeightStep);
+        else
+            Timer1->stop();
+    }
+}
+
+void frmZelvo::reject()
+{
+    close();
+}
+
+bool frmZelvo::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::WindowActivate && m_frameUnknown) {
+        // The platform may give the window its frame only when it first
+        // appears: the outer height set before is made good now.
+        m_frameUnknown = false;
+        setOuterHeight(m_outerHeightSet);
+    }
+    return handled;
+}
+
+void frmZelvo::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return; // restored from a minimized state: no new showing
+    m_frameUnknown = true;
+    Form_Activate();
+}
+
+void frmZelvo::closeEvent(QCloseEvent* event)
+{
+    bool cancel = false;
+    Form_Unload(cancel);
+    if (cancel)
+        event->ignore();
+    else
+        event->accept();
+}
+
+bool frmZelvo::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Text1 && event->type() == QEvent::FocusIn)
+        Text1_GotFocus();
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QDialog>
+
+class PictureLabel;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+// The luck-text window: the user types or pastes a free text (the Zelvo).
+// Closing it records in Ruvud::gZelvoAdded whether any text is present; the
+// window then only hides, so the text stays for the rest of the run.
+// There is one instance for the run, owned by the process.
+class frmZelvo : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Outer heights, title bar and borders included, in twips.
+    static constexpr int CollapsedHeight = 3540; // text box and buttons
+    static constexpr int ExpandedHeight = 7335; // the explanation panel too
+    static constexpr int HeightStep = 100; // per timer tick
+
+    // The window of the run, created on first use.
+    static frmZelvo& instance();
+    // The window if it was created, else nullptr.
+    static frmZelvo* existing();
+    // Destroys the window; done when the program quits.
+    static void destroyInstance();
+
+    ~frmZelvo() override;
+
+    // The outer height in twips, read back from the window, and setting it.
+    int outerHeight() const;
+    void setOuterHeight(int twips);
+
+    // Event handlers.
+    void Form_Activate();
+    void Text1_GotFocus();
+    void CMDOK_Click();
+    void Form_Unload(bool& Cancel);
+    void Command1_Click();
+    void lblinstruct_Click();
+    void Timer1_Timer();
+
+    // The text of the sample words box and its title.
+    static QString sampleWordsText();
+    static QString sampleWordsTitle();
+
+public slots:
+    // Escape asks for the window to be closed, as the close box does.
+    void reject() override;
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    frmZelvo();
+
+    void createControls();
+    void createExplanation();
+    int tagNumber() const;
+    void chooseWrapping(int position, int added);
+
+    QPlainTextEdit* Text1 = nullptr;
+    QPushButton* CMDOK = nullptr;
+    QPushButton* Command1 = nullptr;
+    PictureLabel* lblinstruct = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    int m_outerHeightSet = 0; // the twips last given to setOuterHeight
+    bool m_frameUnknown = false; // shown, not yet activated
+};

@@ -1,0 +1,490 @@
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+
+#include "luck/frmZelvo.h"
+#include "luck/luckcommands.h"
+#include "shell/ruvud.h"
+#include "shell/twips.h"
+#include "support/seams.h"
+#include "zelvodriver.h"
+#include "support/testmain.h"
+
+using namespace ZelvoDriver;
+
+namespace {
+
+// The outer heights the window takes, one per timer tick.
+class HeightRecorder
+{
+public:
+    explicit HeightRecorder(frmZelvo& window)
+    {
+        QObject::connect(timer1(window), &QTimer::timeout, &m_context,
+            [this, &window] { heights.append(window.outerHeight()); });
+    }
+    QList<int> heights;
+
+private:
+    QObject m_context;
+};
+
+bool selectsAll(QPlainTextEdit* edit)
+{
+    const QTextCursor cursor = edit->textCursor();
+    return cursor.selectionStart() == 0
+        && cursor.selectionEnd() == edit->document()->characterCount() - 1;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ZelvoDriver::CloseBy)
+
+class TestFrmZelvo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void flagFollowsTextOnClose_data();
+    void flagFollowsTextOnClose();
+    void removingTheTextClearsTheFlag();
+    void reopeningKeepsTextSelectedAndCollapsed();
+    void selectionOfTheFirst65000Characters_data();
+    void selectionOfTheFirst65000Characters();
+    void largeAndUnusualTextSurvives();
+
+    void panelSlidesOpenAndShut();
+    void clickWhileMovingReverses();
+    void stepsStartFromTheHeightReadBack();
+    void closedWhileOpenReopensCollapsedWithTagOne();
+    void controlsFitTheCollapsedAndExpandedHeights();
+
+    void sampleWordsText();
+    void closingItsOwnBoxIsNoNewShowing();
+
+    void everyOpeningCommandShowsTheOneWindowModally();
+    void windowIsDeletedWhenTheProgramQuits();
+
+private:
+    std::unique_ptr<MessageBoxRecorder> m_boxes;
+};
+
+void TestFrmZelvo::init()
+{
+    // Each test starts as the program does: no window yet, no text.
+    frmZelvo::destroyInstance();
+    Ruvud::gZelvoAdded = false;
+    m_boxes = std::make_unique<MessageBoxRecorder>();
+}
+
+void TestFrmZelvo::cleanup()
+{
+    m_boxes.reset();
+    frmZelvo::destroyInstance();
+}
+
+void TestFrmZelvo::flagFollowsTextOnClose_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<CloseBy>("closeBy");
+    QTest::addColumn<bool>("flag");
+
+    for (const auto& [how, name] :
+        { std::pair { CloseBy::Ok, "OK" }, std::pair { CloseBy::CloseBox, "close box" },
+            std::pair { CloseBy::Escape, "Escape" } }) {
+        QTest::addRow("empty, %s", name) << QString() << how << false;
+        QTest::addRow("one character, %s", name) << QStringLiteral("7") << how << true;
+        QTest::addRow("spaces only, %s", name) << QStringLiteral("   ") << how << true;
+        QTest::addRow("line breaks only, %s", name) << QStringLiteral("\n\n") << how << true;
+    }
+}
+
+void TestFrmZelvo::flagFollowsTextOnClose()
+{
+    QFETCH(QString, typed);
+    QFETCH(CloseBy, closeBy);
+    QFETCH(bool, flag);
+
+    Ruvud::gZelvoAdded = !flag;
+    QString text;
+    QVERIFY(openAndDrive([&](frmZelvo& window) {
+        type(text1(window), typed);
+        text = text1(window)->toPlainText();
+        closeWindow(window, closeBy);
+    }));
+    QCOMPARE(text, typed);
+    QCOMPARE(Ruvud::gZelvoAdded, flag);
+    QVERIFY(frmZelvo::existing() != nullptr); // hidden, not destroyed
+}
+
+void TestFrmZelvo::removingTheTextClearsTheFlag()
+{
+    QVERIFY(openAndDrive([](frmZelvo& window) {
+        QTest::keyClicks(text1(window), QStringLiteral("CLOVER"));
+        closeWindow(window, CloseBy::Ok);
+    }));
+    QCOMPARE(Ruvud::gZelvoAdded, true);
+
+    // The text comes back selected, so one Delete removes it all.
+    QVERIFY(openAndDrive([](frmZelvo& window) {
+        QTest::keyClick(text1(window), Qt::Key_Delete);
+        QVERIFY(text1(window)->toPlainText().isEmpty());
+        closeWindow(window, CloseBy::CloseBox);
+    }));
+    QCOMPARE(Ruvud::gZelvoAdded, false);
+}
+
+void TestFrmZelvo::reopeningKeepsTextSelectedAndCollapsed()
+{
+    const QString typed = QStringLiteral("Anna 12 May\nTORAH LOVE");
+    QVERIFY(openAndDrive([&](frmZelvo& window) {
+        type(text1(window), typed);
+        text1(window)->moveCursor(QTextCursor::Start); // no selection left behind
+        window.setOuterHeight(5000);
+        closeWindow(window, CloseBy::Ok);
+    }));
+
+    QVERIFY(openAndDrive([&](frmZelvo& window) {
+        QCOMPARE(text1(window)->toPlainText(), typed);
+        QVERIFY(selectsAll(text1(window)));
+        QCOMPARE(window.outerHeight(), frmZelvo::CollapsedHeight);
+        QCOMPARE(Twips::fromPixels(window.frameGeometry().height()), frmZelvo::CollapsedHeight);
+        closeWindow(window, CloseBy::Ok);
+    }));
+    QCOMPARE(Ruvud::gZelvoAdded, true);
+}
+
+void TestFrmZelvo::selectionOfTheFirst65000Characters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selected");
+
+    QTest::newRow("short") << QStringLiteral("LUCKY") << 5;
+    QTest::newRow("exactly 65000") << QString(65000, u'a') << 65000;
+    QTest::newRow("longer") << QString(70000, u'a') << 65000;
+    QTest::newRow("lines") << QStringLiteral("line\n").repeated(20000) << 65000;
+    // An emoji across the bound is selected whole, never split in half.
+    QTest::newRow("emoji across the bound")
+        << QString(64999, u'a') + QStringLiteral("\U0001F340") + QString(10, u'b') << 65001;
+}
+
+void TestFrmZelvo::selectionOfTheFirst65000Characters()
+{
+    QFETCH(QString, text);
+    QFETCH(int, selected);
+
+    frmZelvo& window = frmZelvo::instance();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    text1(window)->setPlainText(text);
+    window.findChild<QPushButton*>(QStringLiteral("Command1"))->setFocus();
+    text1(window)->setFocus(Qt::TabFocusReason);
+
+    const QTextCursor cursor = text1(window)->textCursor();
+    QCOMPARE(cursor.selectionStart(), 0);
+    QCOMPARE(cursor.selectionEnd(), selected);
+    QCOMPARE(text1(window)->toPlainText(), text);
+}
+
+void TestFrmZelvo::largeAndUnusualTextSurvives()
+{
+    // Several megabytes of what users paste: prose, blank and space-only
+    // lines, other scripts, emoji, and one long run without a blank.
+    QString pasted;
+    const QStringList lines {
+        QStringLiteral("Our family names: Anna, Boris, Chen, Dagny"),
+        QStringLiteral("      "),
+        QString(),
+        QStringLiteral("Ελπίδα καλή τύχη — 幸运数字 — счастье — سعادة — שלום"),
+        QStringLiteral("🍀🎲✨ 7 7 7 👨‍👩‍👧‍👦"),
+        QStringLiteral("\t  \t"),
+    };
+    while (pasted.size() < 3'000'000)
+        pasted += lines.join(u'\n') + u'\n';
+    pasted += QString(2'000'000, u'x'); // laid out at words, this alone would take minutes
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(openAndDrive([&](frmZelvo& window) {
+        QApplication::clipboard()->setText(pasted);
+        text1(window)->paste();
+        closeWindow(window, CloseBy::Ok);
+    }));
+    QCOMPARE(Ruvud::gZelvoAdded, true);
+
+    QVERIFY(openAndDrive([&](frmZelvo& window) {
+        QCOMPARE(text1(window)->document()->characterCount() - 1, pasted.size());
+        QVERIFY(text1(window)->toPlainText() == pasted);
+        const int selected = pasted.at(64999).isHighSurrogate() ? 65001 : 65000;
+        QCOMPARE(text1(window)->textCursor().selectionStart(), 0);
+        QCOMPARE(text1(window)->textCursor().selectionEnd(), selected);
+        closeWindow(window, CloseBy::CloseBox);
+    }));
+    QCOMPARE(Ruvud::gZelvoAdded, true);
+    QVERIFY2(clock.elapsed() < 60'000, "pasting and reopening a large text took over a minute");
+}
+
+void TestFrmZelvo::panelSlidesOpenAndShut()
+{
+    QVERIFY(openAndDrive([](frmZelvo& window) {
+        QCOMPARE(tag(window), QStringLiteral("0"));
+        QVERIFY(!timer1(window)->isActive());
+        HeightRecorder recorder(window);
+
+        clickInstruct(window);
+        QCOMPARE(tag(window), QStringLiteral("1"));
+        QTRY_VERIFY(!timer1(window)->isActive());
+        QList<int> opening;
+        for (int step = 1; step <= 38; ++step)
+            opening.append(frmZelvo::CollapsedHeight + step * frmZelvo::HeightStep);
+        opening.append(7340); // the tick that finds the bound passed stops the timer
+        QCOMPARE(recorder.heights, opening);
+        QCOMPARE(window.outerHeight(), 7340);
+
+        recorder.heights.clear();
+        clickInstruct(window);
+        QCOMPARE(tag(window), QStringLiteral("0"));
+        QTRY_VERIFY(!timer1(window)->isActive());
+        QCOMPARE(recorder.heights.size(), 39);
+        QCOMPARE(recorder.heights.first(), 7240);
+        QCOMPARE(recorder.heights.last(), frmZelvo::CollapsedHeight);
+        QCOMPARE(window.outerHeight(), frmZelvo::CollapsedHeight);
+        closeWindow(window, CloseBy::Ok);
+    }));
+}
+
+void TestFrmZelvo::clickWhileMovingReverses()
+{
+    QVERIFY(openAndDrive([](frmZelvo& window) {
+        HeightRecorder recorder(window);
+        // Clicked again as soon as the window has grown past 5000 twips.
+        QObject context;
+        connect(timer1(window), &QTimer::timeout, &context, [&] {
+            if (tag(window) == QStringLiteral("1") && window.outerHeight() >= 5000)
+                clickInstruct(window);
+        });
+        clickInstruct(window);
+        QTRY_VERIFY(!timer1(window)->isActive());
+        QCOMPARE(tag(window), QStringLiteral("0"));
+
+        // Up in steps of 100 to 5040, then down in steps of 100 to the
+        // collapsed height; the last tick only stops the timer.
+        const QList<int>& heights = recorder.heights;
+        QVERIFY(heights.size() > 2);
+        QCOMPARE(heights.last(), heights.at(heights.size() - 2));
+        const qsizetype top = heights.indexOf(5040);
+        QVERIFY(top > 0);
+        for (qsizetype i = 1; i < heights.size() - 1; ++i) {
+            const int change = heights.at(i) - heights.at(i - 1);
+            QCOMPARE(change, i <= top ? frmZelvo::HeightStep : -frmZelvo::HeightStep);
+        }
+        QCOMPARE(window.outerHeight(), frmZelvo::CollapsedHeight);
+        closeWindow(window, CloseBy::Ok);
+    }));
+}
+
+void TestFrmZelvo::stepsStartFromTheHeightReadBack()
+{
+    QVERIFY(openAndDrive([](frmZelvo& window) {
+        // Someone else gave the window another height: 337 pixels, 5055 twips.
+        const int frame = window.frameGeometry().height() - window.height();
+        window.setFixedHeight(337 - frame);
+        QCOMPARE(window.outerHeight(), 5055);
+
+        lblinstruct(window)->setProperty("tag", QStringLiteral("1"));
+        clickInstruct(window); // closes from where the window is
+        QTRY_VERIFY(!timer1(window)->isActive());
+        QCOMPARE(window.outerHeight(), 3455);
+        closeWindow(window, CloseBy::Ok);
+    }));
+}
+
+void TestFrmZelvo::closedWhileOpenReopensCollapsedWithTagOne()
+{
+    QVERIFY(openAndDrive([](frmZelvo& window) {
+        clickInstruct(window);
+        QTRY_VERIFY(!timer1(window)->isActive());
+        QCOMPARE(window.outerHeight(), 7340);
+        closeWindow(window, CloseBy::CloseBox);
+    }));
+
+    QVERIFY(openAndDrive([](frmZelvo& window) {
+        QCOMPARE(window.outerHeight(), frmZelvo::CollapsedHeight);
+        QCOMPARE(tag(window), QStringLiteral("1"));
+        HeightRecorder recorder(window);
+
+        // The next click only turns the direction round: the first tick
+        // finds the window collapsed already and stops.
+        clickInstruct(window);
+        QCOMPARE(tag(window), QStringLiteral("0"));
+        QTRY_VERIFY(!timer1(window)->isActive());
+        QCOMPARE(recorder.heights, QList<int> { frmZelvo::CollapsedHeight });
+
+        clickInstruct(window);
+        QCOMPARE(tag(window), QStringLiteral("1"));
+        QTRY_VERIFY(!timer1(window)->isActive());
+        QCOMPARE(window.outerHeight(), 7340);
+        closeWindow(window, CloseBy::Ok);
+    }));
+}
+
+void TestFrmZelvo::controlsFitTheCollapsedAndExpandedHeights()
+{
+    QVERIFY(openAndDrive([](frmZelvo& window) {
+        QCOMPARE(window.windowTitle(), QStringLiteral("Add/Remove Zelvo"));
+        QVERIFY(!window.windowIcon().isNull());
+        QCOMPARE(Twips::width(&window), 9240);
+        QCOMPARE(window.minimumWidth(), window.maximumWidth());
+        QVERIFY(!(
+            window.windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
+        QVERIFY(window.windowFlags() & Qt::WindowCloseButtonHint);
+        QCOMPARE(window.windowModality(), Qt::ApplicationModal);
+
+        const QRect client = window.rect();
+        for (const char* name : { "Text1", "CMDOK", "Command1", "lblinstruct" }) {
+            const auto* control = window.findChild<QWidget*>(QString::fromLatin1(name));
+            QVERIFY2(control->isVisible() && client.contains(control->geometry()), name);
+        }
+        const auto* frame = window.findChild<QGroupBox*>(QStringLiteral("Frame1"));
+        QCOMPARE(Twips::top(frame), 3360);
+
+        clickInstruct(window);
+        QTRY_VERIFY(!timer1(window)->isActive());
+        QVERIFY(window.rect().contains(frame->geometry()));
+        for (const char* name : { "Label1", "Label2" }) {
+            const auto* label = frame->findChild<QLabel*>(QString::fromLatin1(name));
+            QVERIFY2(frame->rect().contains(label->geometry()), name);
+            QVERIFY2(label->heightForWidth(label->width()) <= label->height(), name);
+        }
+        closeWindow(window, CloseBy::Ok);
+    }));
+}
+
+void TestFrmZelvo::sampleWordsText()
+{
+    const QString expected = QStringLiteral(
+        "Some words you might want to add in here to give you good zelvo (luck):\r\r"
+        "TORAH\rGOD\rLOVE\rPEACE\rCANADA\rMONEY\rRICH\rLUCKY\rCLOVER\rJESUS\rSEX\rLIFE\r\r"
+        "You might want to cut and paste your autobiography, or your best work. You just never "
+        "know...");
+
+    QVERIFY(openAndDrive([&](frmZelvo& window) {
+        QTest::keyClicks(text1(window), QStringLiteral("mine"));
+        auto* command1 = window.findChild<QPushButton*>(QStringLiteral("Command1"));
+        QTest::mouseClick(command1, Qt::LeftButton);
+        QTest::mouseClick(command1, Qt::LeftButton);
+        QCOMPARE(text1(window)->toPlainText(), QStringLiteral("mine"));
+        QVERIFY(!Ruvud::gZelvoAdded);
+        closeWindow(window, CloseBy::Ok);
+    }));
+
+    QCOMPARE(m_boxes->count(), 2);
+    for (const MessageBox::Request& box : m_boxes->boxes()) {
+        QCOMPARE(box.text, expected);
+        QCOMPARE(box.title, QStringLiteral("Possible words you might want to use . . ."));
+        QCOMPARE(box.icon, MessageBox::Icon::Information);
+        QCOMPARE(box.buttons, MessageBox::Buttons::Ok);
+    }
+}
+
+void TestFrmZelvo::closingItsOwnBoxIsNoNewShowing()
+{
+    m_boxes.reset(); // a real box
+    QVERIFY(openAndDrive([](frmZelvo& window) {
+        type(text1(window), QStringLiteral("GOD LOVE"));
+        window.setOuterHeight(5000);
+        auto* command1 = window.findChild<QPushButton*>(QStringLiteral("Command1"));
+        bool answered = false;
+        QTimer::singleShot(0, qApp, [&] {
+            QWidget* box = nullptr;
+            if (QTest::qWaitFor([&] {
+                    box = QApplication::activeModalWidget();
+                    return box != nullptr && box != &window;
+                })) {
+                QTest::keyClick(box, Qt::Key_Escape);
+                answered = true;
+            }
+        });
+        QTest::mouseClick(command1, Qt::LeftButton);
+        QVERIFY(answered);
+        activate(&window);
+
+        // Neither the height nor the caret moved: no showing of the window.
+        QCOMPARE(window.outerHeight(), 5000);
+        QVERIFY(!text1(window)->textCursor().hasSelection());
+        QCOMPARE(text1(window)->toPlainText(), QStringLiteral("GOD LOVE"));
+        closeWindow(window, CloseBy::Ok);
+    }));
+}
+
+void TestFrmZelvo::everyOpeningCommandShowsTheOneWindowModally()
+{
+    // A stand-in for the main window with the controls the commands attach to.
+    QWidget main;
+    main.setObjectName(QStringLiteral("frmmain"));
+    QList<QPushButton*> buttons;
+    for (int index = 0; index <= 5; ++index) {
+        auto* button = new QPushButton(QStringLiteral("Add/Remove &Zelvo"), &main);
+        button->setObjectName(QStringLiteral("cmdAddZelvo_%1").arg(index));
+        buttons.append(button);
+    }
+    auto* menuItem = new QAction(QStringLiteral("Add/Remove &Zelvo"), &main);
+    menuItem->setObjectName(QStringLiteral("mnuFileZelvo"));
+    Luck::attachTo(main);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+    QList<std::function<void()>> commands;
+    for (QPushButton* button : buttons)
+        commands.append([button] { button->click(); });
+    commands.append([menuItem] { menuItem->trigger(); });
+    commands.append([] { Luck::cmdAddZelvo_Click(3); });
+
+    frmZelvo* first = nullptr;
+    for (int i = 0; i < commands.size(); ++i) {
+        QVERIFY(openAndDrive(
+            [&, i](frmZelvo& window) {
+                if (first == nullptr)
+                    first = &window;
+                QCOMPARE(&window, first);
+                QVERIFY(window.isModal());
+                QCOMPARE(QApplication::activeModalWidget(), &window);
+                text1(window)->moveCursor(QTextCursor::End);
+                QTest::keyClicks(text1(window), QString::number(i));
+                closeWindow(window, CloseBy::Ok);
+            },
+            commands.at(i)));
+        QVERIFY2(!frmZelvo::existing()->isVisible(), "the command left the window up");
+    }
+    QCOMPARE(text1(*first)->toPlainText(), QStringLiteral("01234567"));
+
+    // Attaching to a window without these controls does nothing.
+    QWidget bare;
+    Luck::attachTo(bare);
+}
+
+void TestFrmZelvo::windowIsDeletedWhenTheProgramQuits()
+{
+    QPointer<frmZelvo> window = &frmZelvo::instance();
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    QVERIFY(window.isNull());
+    QVERIFY(frmZelvo::existing() == nullptr);
+}
+
+RUVUD_TEST_MAIN(TestFrmZelvo)
+#include "tst_frmzelvo.moc"

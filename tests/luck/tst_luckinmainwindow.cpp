@@ -1,0 +1,137 @@
+#include <QAbstractButton>
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QTest>
+
+#include "luck/frmZelvo.h"
+#include "shell/frmmain.h"
+#include "shell/ruvud.h"
+#include "support/seams.h"
+#include "support/testmain.h"
+#include "zelvodriver.h"
+
+using namespace ZelvoDriver;
+
+// The luck-text window as the user reaches it: from the main window's
+// buttons and menu, with Generate showing what it recorded.
+class TestLuckInMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void generateShowsTheTextWasAdded_data();
+    void generateShowsTheTextWasAdded();
+    void everyButtonAndTheMenuOpenTheWindow();
+
+private:
+    std::unique_ptr<frmmain> m_window;
+    template <class T> T* child(const QString& name)
+    {
+        T* found = m_window->findChild<T*>(name);
+        if (found == nullptr)
+            qFatal("no child %s", qPrintable(name));
+        return found;
+    }
+    void showPanel(int index)
+    {
+        for (int i = 0; i < frmmain::PanelCount; ++i)
+            m_window->fraMenu(i)->setVisible(i == index);
+    }
+};
+
+void TestLuckInMainWindow::init()
+{
+    frmZelvo::destroyInstance();
+    m_window = std::make_unique<frmmain>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QCOMPARE(Ruvud::gZelvoAdded, false);
+}
+
+void TestLuckInMainWindow::cleanup()
+{
+    frmZelvo::destroyInstance();
+    m_window.reset();
+}
+
+void TestLuckInMainWindow::generateShowsTheTextWasAdded_data()
+{
+    QTest::addColumn<int>("panel");
+    QTest::addColumn<int>("status");
+    for (int game = 1; game <= 5; ++game)
+        QTest::addRow("game %d", game) << game << game;
+    QTest::newRow("Custom") << 6 << 0;
+}
+
+void TestLuckInMainWindow::generateShowsTheTextWasAdded()
+{
+    QFETCH(int, panel);
+    QFETCH(int, status);
+    const int button = panel == 6 ? 0 : panel;
+    showPanel(panel);
+    auto* addZelvo = child<QAbstractButton>(QStringLiteral("cmdAddZelvo_%1").arg(button));
+    auto* generate = child<QAbstractButton>(QStringLiteral("cmdgenerate_%1").arg(panel));
+    auto* statusLabel = child<QLabel>(QStringLiteral("lblZelvoStatus_%1").arg(status));
+
+    QTest::mouseClick(generate, Qt::LeftButton);
+    QVERIFY(!statusLabel->isVisible());
+
+    QVERIFY(openAndDrive(
+        [](frmZelvo& window) {
+            type(text1(window), QStringLiteral("Anna, Boris, 12 May"));
+            closeWindow(window, CloseBy::Ok);
+        },
+        [addZelvo] { QTest::mouseClick(addZelvo, Qt::LeftButton); }));
+    QVERIFY(Ruvud::gZelvoAdded);
+    QTest::mouseClick(generate, Qt::LeftButton);
+    QVERIFY(statusLabel->isVisible());
+    QCOMPARE(statusLabel->text(), QStringLiteral("These numbers are filled with Zelvo."));
+
+    // Removing the text from the File menu: the next Generate says nothing.
+    QVERIFY(openAndDrive(
+        [](frmZelvo& window) {
+            QTest::keyClick(text1(window), Qt::Key_Backspace); // the text is selected
+            closeWindow(window, CloseBy::CloseBox);
+        },
+        [this] { child<QAction>(QStringLiteral("mnuFileZelvo"))->trigger(); }));
+    QVERIFY(!Ruvud::gZelvoAdded);
+    QTest::mouseClick(generate, Qt::LeftButton);
+    QVERIFY(!statusLabel->isVisible());
+}
+
+void TestLuckInMainWindow::everyButtonAndTheMenuOpenTheWindow()
+{
+    QList<std::pair<int, std::function<void()>>> openings;
+    for (int index = 0; index <= 5; ++index) {
+        auto* button = child<QAbstractButton>(QStringLiteral("cmdAddZelvo_%1").arg(index));
+        openings.append(
+            { index == 0 ? 6 : index, [button] { QTest::mouseClick(button, Qt::LeftButton); } });
+    }
+    openings.append({ 0, [this] { child<QAction>(QStringLiteral("mnuFileZelvo"))->trigger(); } });
+
+    for (const auto& [panel, open] : openings) {
+        showPanel(panel);
+        bool blocked = false;
+        QVERIFY(openAndDrive(
+            [&](frmZelvo& window) {
+                // The main window takes no input while the window is up.
+                blocked = QApplication::activeModalWidget() == &window && window.isModal()
+                    && !m_window->isActiveWindow();
+                text1(window)->moveCursor(QTextCursor::End);
+                type(text1(window), QString::number(panel));
+                closeWindow(window, CloseBy::Escape);
+            },
+            open));
+        QVERIFY2(blocked, qPrintable(QStringLiteral("opened from panel %1").arg(panel)));
+        QVERIFY(!frmZelvo::existing()->isVisible());
+    }
+    QCOMPARE(text1(*frmZelvo::existing())->toPlainText(), QStringLiteral("6123450"));
+    QVERIFY(Ruvud::gZelvoAdded);
+}
+
+RUVUD_TEST_MAIN(TestLuckInMainWindow)
+#include "tst_luckinmainwindow.moc"

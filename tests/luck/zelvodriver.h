@@ -1,0 +1,107 @@
+#pragma once
+
+// Drives the luck-text window in tests: opens it through a command, as the
+// user does, and closes it the ways a user can.
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+
+#include "luck/frmZelvo.h"
+#include "luck/luckcommands.h"
+
+namespace ZelvoDriver {
+
+inline QPlainTextEdit* text1(frmZelvo& window)
+{
+    return window.findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+}
+
+inline QLabel* lblinstruct(frmZelvo& window)
+{
+    return window.findChild<QLabel*>(QStringLiteral("lblinstruct"));
+}
+
+inline QTimer* timer1(frmZelvo& window)
+{
+    return window.findChild<QTimer*>(QStringLiteral("Timer1"));
+}
+
+inline QString tag(frmZelvo& window)
+{
+    return lblinstruct(window)->property("tag").toString();
+}
+
+// Types `text` into the box key by key; a line break is the Return key.
+inline void type(QPlainTextEdit* edit, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c == u'\n')
+            QTest::keyClick(edit, Qt::Key_Return);
+        else
+            QTest::keyClicks(edit, QString(c));
+    }
+}
+
+// The ways a user closes the window.
+enum class CloseBy { Ok, CloseBox, Escape };
+
+inline void closeWindow(frmZelvo& window, CloseBy how)
+{
+    switch (how) {
+    case CloseBy::Ok:
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("CMDOK")), Qt::LeftButton);
+        break;
+    case CloseBy::CloseBox:
+        // The request the platform sends when the title bar's close box is used.
+        window.windowHandle()->close();
+        break;
+    case CloseBy::Escape:
+        QTest::keyClick(text1(window), Qt::Key_Escape);
+        break;
+    }
+}
+
+// A window shown again is activated by the platform; the offscreen platform
+// does so only the first time, so the test does what the platform would.
+inline void activate(QWidget* window)
+{
+    if (QTest::qWaitForWindowExposed(window) && !window->isActiveWindow())
+        QApplication::setActiveWindow(window);
+}
+
+// Opens the window through the File command, runs `drive` once it is up and
+// active, and returns when the command returns. True when `drive` closed the
+// window itself; otherwise the window is hidden here so that the test goes on.
+inline bool openAndDrive(const std::function<void(frmZelvo&)>& drive,
+    const std::function<void()>& open = &Luck::mnuFileZelvo_Click)
+{
+    bool closedByDrive = false;
+    QTimer::singleShot(0, qApp, [&] {
+        frmZelvo* window = frmZelvo::existing();
+        if (window == nullptr)
+            return;
+        activate(window);
+        if (QTest::qWaitForWindowActive(window)
+            && QTest::qWaitFor([&] { return text1(*window)->hasFocus(); })) {
+            drive(*window);
+        }
+        closedByDrive = !window->isVisible();
+        window->hide();
+    });
+    open();
+    return closedByDrive;
+}
+
+inline void clickInstruct(frmZelvo& window)
+{
+    QTest::mouseClick(lblinstruct(window), Qt::LeftButton);
+}
+
+} // namespace ZelvoDriver
