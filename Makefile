@@ -26,9 +26,13 @@ bench: build
 clean:
 	rm -rf $(BUILD)
 
+# Every window under the offscreen platform into docs/screenshots, and the
+# Ruvud 649 panel once more at a scale factor of 2.
 screenshots: build
 	@$(BUILD)/tools/screenshots docs/screenshots
 	@$(BUILD)/tools/browserscreenshot docs/screenshots
+	@QT_SCALE_FACTOR=2 $(BUILD)/tools/screenshots $(BUILD)/scale2 >/dev/null
+	@cp $(BUILD)/scale2/ruvud649.png docs/screenshots/ruvud649-scale2.png
 
 package: build
 	@cd $(BUILD) && cpack -G DEB

@@ -2,9 +2,15 @@
 //   screenshots <folder>
 #include <QAbstractButton>
 #include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 
+#include "luck/frmZelvo.h"
+#include "shell/frmHelp.h"
 #include "shell/frmSplash.h"
+#include "shell/frmabout.h"
 #include "shell/frmmain.h"
 #include "shell/ruvud.h"
 #include "shell/ruvudapplication.h"
@@ -45,5 +51,31 @@ int main(int argc, char** argv)
         save(window, folder, QString::fromLatin1(games[g]));
         window.cmdback_Click(static_cast<std::int16_t>(g));
     }
+
+    frmabout about(&window);
+    about.show();
+    save(about, folder, QStringLiteral("about"));
+    about.close();
+
+    frmHelp* help = frmHelp::showFor(&window);
+    QCoreApplication::processEvents();
+    save(*help, folder, QStringLiteral("help"));
+    help->close();
+
+    frmZelvo& zelvo = frmZelvo::instance();
+    zelvo.show();
+    if (!QTest::qWaitForWindowExposed(&zelvo))
+        qFatal("the luck-text window did not come up");
+    auto* text = zelvo.findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    text->setPlainText(QStringLiteral("Anna, Boris and little Chen\nBorn 12 May, 3 March, 29 February\n"
+                                      "CLOVER LUCKY PEACE\nThe house on Maple Street, number 49"));
+    text->moveCursor(QTextCursor::End);
+    save(zelvo, folder, QStringLiteral("zelvo-collapsed"));
+    zelvo.lblinstruct_Click();
+    auto* slide = zelvo.findChild<QTimer*>(QStringLiteral("Timer1"));
+    if (!QTest::qWaitFor([slide] { return !slide->isActive(); }, 10000))
+        qFatal("the explanation panel did not open");
+    save(zelvo, folder, QStringLiteral("zelvo-expanded"));
+    frmZelvo::destroyInstance();
     return 0;
 }
