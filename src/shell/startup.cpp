@@ -5,6 +5,7 @@
 #include "frmmain.h"
 
 #include <QApplication>
+#include <QPointer>
 
 namespace Startup {
 
@@ -15,15 +16,18 @@ int run()
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(Artwork::icon(QStringLiteral("program.svg")));
 
-    auto* splash = new frmSplash;
+    // After the hand-over the splash deletes itself; the guarded pointer
+    // then reads null.
+    const QPointer<frmSplash> splash = new frmSplash;
     splash->show();
     const int status = QApplication::exec();
 
     // Ending the run closes no window: they go away without their close
     // handling.
     delete frmmain::instance();
-    if (!splash->handedOver())
-        delete splash;
+    // Still there when closed before the hand-over, or when the run ended
+    // before its deferred deletion.
+    delete splash.data();
     return status;
 }
 
