@@ -146,9 +146,14 @@ void CupsScheduler::stop()
     }
 }
 
+QString CupsScheduler::spoolPath() const
+{
+    return m_dir.filePath(QStringLiteral("spool"));
+}
+
 QStringList CupsScheduler::jobDocuments() const
 {
-    const QDir spool(m_dir.filePath(QStringLiteral("spool")));
+    const QDir spool(spoolPath());
     QStringList documents;
     for (const QString& name :
         spool.entryList({ QStringLiteral("d*-001") }, QDir::Files, QDir::Name))

@@ -24,6 +24,9 @@ public:
     QString socketPath() const;
     QString queueName() const { return QStringLiteral("ruvudtest"); }
 
+    // The folder where the scheduler keeps each job's document.
+    QString spoolPath() const;
+
     // The documents of the jobs that reached the queue, oldest first.
     QStringList jobDocuments() const;
 
