@@ -1,0 +1,403 @@
+// Test-only program for the test that the program keeps nothing between runs.
+// It starts as the program starts (the splash window, then the hand-over to
+// the main window), uses every command of the program through its real
+// buttons and menu items, and ends through File > Exit answered Yes. Every
+// step that fails prints one line to stderr; the run ends with status 0 only
+// when every step succeeded.
+//
+// From the environment: CUPS_SERVER, the private scheduler that File > Print
+// prints to, and RUVUD_SCENARIO_CUPS_SPOOL, that scheduler's spool folder
+// where the job must arrive.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <cstdio>
+
+#include "games/gamecatalogue.h"
+#include "loopbackserver.h"
+#include "luck/zelvodriver.h"
+#include "rules/rulestable.h"
+#include "shell/frmHelp.h"
+#include "shell/frmabout.h"
+#include "shell/frmmain.h"
+#include "shell/ruvud.h"
+#include "shell/ruvudapplication.h"
+#include "shell/startup.h"
+#include "support/seams.h"
+#include "web/browserloader.h"
+#include "web/linktable.h"
+
+namespace {
+
+constexpr int Wait = 5000;
+constexpr int PageWait = 20000;
+
+int g_failedSteps = 0;
+
+// Reports a failed check of `step`; returns whether the check held.
+bool check(const char* step, bool holds, const QString& what)
+{
+    if (!holds) {
+        std::fprintf(stderr, "FAILED %s: %s\n", step, qPrintable(what));
+        ++g_failedSteps;
+    }
+    return holds;
+}
+
+template <class Condition> bool waitFor(Condition condition, int ms = Wait)
+{
+    return QTest::qWaitFor(condition, ms);
+}
+
+class Scenario
+{
+public:
+    Scenario(frmmain& window, MessageBoxRecorder& boxes)
+        : m_window(window)
+        , m_boxes(boxes)
+    {
+    }
+
+    void run()
+    {
+        luckText();
+        for (GameId game = 1; game <= 5; ++game)
+            generateAndClear(game);
+        for (GameId game = 1; game <= 5; ++game)
+            rules(game);
+        help();
+        about();
+        print();
+        browser();
+        exitProgram();
+    }
+
+    bool exitAsked() const { return m_exitAsked; }
+
+private:
+    template <class T> T* child(const char* step, const QString& name)
+    {
+        T* found = m_window.findChild<T*>(name);
+        check(step, found != nullptr, QStringLiteral("no control ") + name);
+        return found;
+    }
+
+    void click(const char* step, const QString& name)
+    {
+        if (auto* widget = child<QWidget>(step, name)) {
+            if (check(step, widget->isVisible(), name + QStringLiteral(" is not visible")))
+                QTest::mouseClick(widget, Qt::LeftButton);
+        }
+    }
+
+    void trigger(const char* step, const QString& name)
+    {
+        if (auto* action = child<QAction>(step, name))
+            action->trigger();
+    }
+
+    // The game's panel, opened from the game menu with its picture.
+    bool openGame(const char* step, GameId game)
+    {
+        if (m_window.fraMenu(game)->isVisible())
+            return true;
+        const int shown = m_window.visiblePanel();
+        if (shown != 0)
+            click(step, QStringLiteral("cmdback_%1").arg(shown));
+        click(step, QStringLiteral("imgpic_%1").arg(game - 1));
+        return check(step, m_window.fraMenu(game)->isVisible(),
+            QStringLiteral("panel %1 did not open from the game menu").arg(game));
+    }
+
+    void backToMenu(const char* step, GameId game)
+    {
+        click(step, QStringLiteral("cmdback_%1").arg(game));
+        check(step, m_window.fraMenu(0)->isVisible(), QStringLiteral("Back did not show the menu"));
+    }
+
+    // Opens the luck-text window from File and runs `drive` in it; true when
+    // `drive` closed it.
+    bool inLuckWindow(const std::function<void(frmZelvo&)>& drive)
+    {
+        return ZelvoDriver::openAndDrive(drive, [this] { trigger("luck text", "mnuFileZelvo"); });
+    }
+
+    void luckText()
+    {
+        const char* step = "luck text";
+        const QString first = QStringLiteral("Anna, Boris, 12 May");
+        const QString second = QStringLiteral("Clara and the sea, 7 July");
+        bool typed = false;
+        const bool closedByOk = inLuckWindow([&](frmZelvo& window) {
+            ZelvoDriver::type(ZelvoDriver::text1(window), first);
+            typed = ZelvoDriver::text1(window)->toPlainText() == first;
+            ZelvoDriver::closeWindow(window, ZelvoDriver::CloseBy::Ok);
+        });
+        check(step, typed, QStringLiteral("the text was not typed into the window"));
+        check(step, closedByOk, QStringLiteral("OK did not close the window"));
+        check(step, Ruvud::gZelvoAdded, QStringLiteral("OK with a text did not record it"));
+
+        QString shownAgain;
+        const bool closedByBox = inLuckWindow([&](frmZelvo& window) {
+            shownAgain = ZelvoDriver::text1(window)->toPlainText();
+            QPlainTextEdit* edit = ZelvoDriver::text1(window);
+            edit->selectAll();
+            ZelvoDriver::type(edit, second);
+            ZelvoDriver::closeWindow(window, ZelvoDriver::CloseBy::CloseBox);
+        });
+        check(step, shownAgain == first,
+            QStringLiteral("reopened with \"%1\", not the text typed before").arg(shownAgain));
+        check(step, closedByBox, QStringLiteral("the close box did not close the window"));
+        frmZelvo* window = frmZelvo::existing();
+        check(step,
+            window != nullptr && ZelvoDriver::text1(*window)->toPlainText() == second
+                && Ruvud::gZelvoAdded,
+            QStringLiteral("the changed text was not kept"));
+        check(step, m_boxes.count() == 0, QStringLiteral("a message box came up"));
+        m_boxes.clear();
+    }
+
+    void generateAndClear(GameId id)
+    {
+        const char* step = "generate and clear";
+        const GameInfo* game = findGame(id);
+        if (!openGame(step, id))
+            return;
+        const QString labels = QString::fromLatin1(
+            game->numberLabels.data(), static_cast<qsizetype>(game->numberLabels.size()));
+        auto numbers = [&] {
+            QStringList texts;
+            for (int k = 0; k < game->count; ++k) {
+                if (auto* label = child<QLabel>(step, QStringLiteral("%1_%2").arg(labels).arg(k)))
+                    texts << label->text();
+            }
+            return texts;
+        };
+        auto* status
+            = child<QLabel>(step, QStringLiteral("lblZelvoStatus_%1").arg(game->statusLabelIndex));
+
+        click(step, QStringLiteral("cmdgenerate_%1").arg(id));
+        const QStringList drawn = numbers();
+        bool allNumbers = drawn.size() == game->count;
+        for (const QString& text : drawn) {
+            bool isNumber = false;
+            const int value = text.toInt(&isNumber);
+            allNumbers = allNumbers && isNumber && value >= game->lowest && value <= game->highest;
+        }
+        check(
+            step, allNumbers, QStringLiteral("game %1 drew \"%2\"").arg(id).arg(drawn.join(u' ')));
+        check(step, status != nullptr && status->isVisible(),
+            QStringLiteral("game %1: no word of the luck text after Generate").arg(id));
+
+        click(step, QStringLiteral("cmdclear_%1").arg(id));
+        check(step, numbers() == QStringList(game->count, QStringLiteral("*")),
+            QStringLiteral("game %1 shows \"%2\" after Clear").arg(id).arg(numbers().join(u' ')));
+        check(step, status != nullptr && !status->isVisible(),
+            QStringLiteral("game %1: the status stays after Clear").arg(id));
+        backToMenu(step, id);
+    }
+
+    void rules(GameId id)
+    {
+        const char* step = "rules";
+        if (!openGame(step, id))
+            return;
+        m_boxes.clear();
+        click(step, QStringLiteral("cmdrules_%1").arg(id));
+        const QList<Rules::RulesBox>* expected = Rules::rulesFor(id);
+        bool same
+            = expected != nullptr && !expected->isEmpty() && m_boxes.count() == expected->size();
+        for (int i = 0; same && i < m_boxes.count(); ++i) {
+            same = m_boxes.boxes().at(i).title == expected->at(i).title
+                && m_boxes.boxes().at(i).text == Rules::messageText(expected->at(i))
+                && m_boxes.boxes().at(i).buttons == MessageBox::Buttons::Ok;
+        }
+        check(step, same,
+            QStringLiteral("game %1 showed %2 boxes, not its rules").arg(id).arg(m_boxes.count()));
+        m_boxes.clear();
+        backToMenu(step, id);
+    }
+
+    void help()
+    {
+        const char* step = "help";
+        trigger(step, "mnuAboutHelp");
+        QPointer<frmHelp> window = frmHelp::current();
+        if (!check(step, window != nullptr && window->isVisible(),
+                QStringLiteral("About > Help showed no help window")))
+            return;
+        check(step, QTest::qWaitForWindowExposed(window), QStringLiteral("help window not shown"));
+        window->close();
+        check(step, waitFor([&] { return window.isNull() && frmHelp::current() == nullptr; }),
+            QStringLiteral("the help window did not go when closed"));
+    }
+
+    void about()
+    {
+        const char* step = "about";
+        bool closed = false;
+        QTimer::singleShot(0, qApp, [&] {
+            auto* window = qobject_cast<frmabout*>(QApplication::activeModalWidget());
+            if (!check(step, window != nullptr, QStringLiteral("no modal about window")))
+                return;
+            check(step, QTest::qWaitForWindowExposed(window), QStringLiteral("not shown"));
+            if (auto* ok = window->findChild<QAbstractButton*>(QStringLiteral("cmdok"))) {
+                QTest::mouseClick(ok, Qt::LeftButton);
+                closed = !window->isVisible();
+            }
+        });
+        trigger(step, "mnuAboutAbout");
+        check(step, closed, QStringLiteral("OK did not close the about window"));
+    }
+
+    void print()
+    {
+        const char* step = "print";
+        const QDir spool(qEnvironmentVariable("RUVUD_SCENARIO_CUPS_SPOOL"));
+        if (!check(step, qEnvironmentVariableIsSet("CUPS_SERVER") && spool.exists(),
+                QStringLiteral("no private printer scheduler given")))
+            return;
+        auto jobs
+            = [&] { return spool.entryList({ QStringLiteral("d*-001") }, QDir::Files).size(); };
+        const auto before = jobs();
+        m_boxes.clear();
+        m_boxes.queue(MessageBox::Answer::Yes);
+        trigger(step, "mnuPrint");
+        check(step,
+            m_boxes.count() == 1
+                && m_boxes.last().text == QStringLiteral("Are you sure you want to print?"),
+            QStringLiteral("Print said more than its question: ")
+                + (m_boxes.count() > 0 ? m_boxes.last().text : QString()));
+        check(step, waitFor([&] { return jobs() == before + 1; }, 15000),
+            QStringLiteral("%1 new jobs reached the printer, not 1").arg(jobs() - before));
+        m_boxes.clear();
+    }
+
+    void browser()
+    {
+        const char* step = "browser";
+        LoopbackServer server;
+        if (!check(step, server.isListening(), QStringLiteral("no loopback server")))
+            return;
+        Web::Testing::setSiteHost(Web::Site::Results, server.host());
+        if (!openGame(step, 1))
+            return;
+        click(step, QStringLiteral("imglotto649"));
+        QPointer<QWidget> window = BrowserLoader::window();
+        if (!check(step, window != nullptr, QStringLiteral("the logo opened no browser")))
+            return;
+        auto captionIs = [&](const QString& title) {
+            const bool shown
+                = waitFor([&] { return window && window->windowTitle() == title; }, PageWait);
+            return check(step, shown,
+                QStringLiteral("caption \"%1\", not \"%2\"")
+                    .arg(window ? window->windowTitle() : QStringLiteral("(closed)"), title));
+        };
+        const QString first = QStringLiteral("Page /ruvud649.html");
+        if (!captionIs(first))
+            return;
+
+        // A second page, typed into the address box, for Back and Forward.
+        auto* address = window->findChild<QComboBox*>(QStringLiteral("cboAddress"));
+        if (!check(step, address != nullptr, QStringLiteral("no address box")))
+            return;
+        address->setFocus();
+        address->setEditText(server.url(QStringLiteral("/b")));
+        QTest::keyClick(address, Qt::Key_Return);
+        if (!captionIs(QStringLiteral("Page B")))
+            return;
+        auto toolButton = [&](const char* key) {
+            auto* bar = window->findChild<QToolBar*>(QStringLiteral("tbToolBar"));
+            auto* action = window->findChild<QAction*>(QStringLiteral("tbToolBar_") + key);
+            QWidget* button = bar && action ? bar->widgetForAction(action) : nullptr;
+            if (check(step, button != nullptr, QStringLiteral("no toolbar button ") + key))
+                QTest::mouseClick(button, Qt::LeftButton);
+        };
+        toolButton("Back");
+        captionIs(first);
+        toolButton("Forward");
+        captionIs(QStringLiteral("Page B"));
+        check(step, server.requests().contains(QStringLiteral("/ruvud649.html")),
+            QStringLiteral("the results page was not asked for"));
+
+        window->close();
+        check(step, waitFor([&] { return window.isNull() && BrowserLoader::window() == nullptr; }),
+            QStringLiteral("the browser did not go when closed"));
+        check(step, m_boxes.count() == 0, QStringLiteral("a message box came up"));
+        backToMenu(step, 1);
+    }
+
+    void exitProgram()
+    {
+        const char* step = "exit";
+        m_boxes.clear();
+        m_boxes.queue(MessageBox::Answer::Yes);
+        trigger(step, "mnuFileExit");
+        m_exitAsked = check(step,
+            m_boxes.count() == 1
+                && m_boxes.last().text == QStringLiteral("Are you sure you want to exit?"),
+            QStringLiteral("File > Exit did not ask"));
+        // Exit ends the event loop at once; should it not, the run ends here.
+        QTimer::singleShot(Wait, qApp, [step] {
+            check(step, false, QStringLiteral("the program did not end after Exit"));
+            QCoreApplication::exit(3);
+        });
+    }
+
+    frmmain& m_window;
+    MessageBoxRecorder& m_boxes;
+    bool m_exitAsked = false;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    RuvudApplication::prepare();
+    RuvudApplication app(argc, argv);
+    MessageBoxRecorder boxes;
+    // The browser module is opened by the program's own loader, from the build.
+    BrowserLoader::Testing::setModulePath(QStringLiteral(RUVUD_BROWSER_MODULE));
+
+    // The scenario starts once the splash has handed over to the main window.
+    Scenario* scenario = nullptr;
+    QTimer handOver;
+    handOver.setInterval(20);
+    QObject::connect(&handOver, &QTimer::timeout, &app, [&] {
+        frmmain* window = frmmain::instance();
+        if (window == nullptr || !window->isVisible())
+            return;
+        handOver.stop();
+        if (!check("start", QTest::qWaitForWindowExposed(window), "main window not shown"))
+            return;
+        scenario = new Scenario(*window, boxes);
+        scenario->run();
+    });
+    handOver.start();
+    QTimer::singleShot(15000, &app, [&] {
+        if (scenario == nullptr) {
+            check("start", false, QStringLiteral("the main window did not come up"));
+            QCoreApplication::exit(2);
+        }
+    });
+
+    const int status = Startup::run();
+    check("exit", status == 0, QStringLiteral("the run ended with status %1").arg(status));
+    check("exit", scenario != nullptr && scenario->exitAsked(),
+        QStringLiteral("the run did not end through File > Exit"));
+    delete scenario;
+    if (g_failedSteps == 0)
+        std::fprintf(stdout, "scenario complete\n");
+    return g_failedSteps == 0 ? 0 : 1;
+}

@@ -1,0 +1,142 @@
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "cupsscheduler.h"
+#include "support/testmain.h"
+
+// The program keeps nothing between runs: a whole run of it, with its home,
+// every desktop data and configuration folder, its temporary folder and its
+// working folder pointed at empty folders, leaves nothing of its own there.
+class TestNoFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void fullRunLeavesNothing();
+
+private:
+    CupsScheduler m_cups;
+};
+
+namespace {
+
+// What the system's libraries may keep in these folders, with the reason.
+// Nothing of the program's own, and nothing the web engine keeps for a profile.
+struct Allowed {
+    const char* path; // relative to the root: the entry itself and anything below it
+    const char* reason;
+};
+
+const Allowed AllowedEntries[] = {
+    { "cache/fontconfig",
+        "fontconfig's cache of the system fonts, kept for every program that uses fonts" },
+};
+
+// The folders the run gets, each empty before it.
+const char* const Folders[]
+    = { "home", "config", "data", "cache", "state", "runtime", "tmp", "work" };
+
+const Allowed* allowance(const QString& relative)
+{
+    for (const Allowed& entry : AllowedEntries) {
+        const QString path = QLatin1String(entry.path);
+        if (relative == path || relative.startsWith(path + u'/'))
+            return &entry;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TestNoFiles::initTestCase()
+{
+    // The scheduler's own folder is outside the folders the run gets.
+    QString why;
+    if (!m_cups.start(&why)) {
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            QFAIL(qPrintable(QStringLiteral("CUPS scheduler needed in CI: ") + why));
+        QSKIP(qPrintable(QStringLiteral("no private CUPS scheduler: ") + why));
+    }
+}
+
+void TestNoFiles::fullRunLeavesNothing()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QDir dir(root.path());
+    for (const char* folder : Folders)
+        QVERIFY(dir.mkdir(QLatin1String(folder)));
+    QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), dir.filePath(QStringLiteral("state")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("runtime")));
+    env.insert(QStringLiteral("TMPDIR"), dir.filePath(QStringLiteral("tmp")));
+    env.insert(QStringLiteral("CUPS_SERVER"), m_cups.socketPath());
+    env.insert(QStringLiteral("RUVUD_SCENARIO_CUPS_SPOOL"), m_cups.spoolPath());
+    env.remove(QStringLiteral("LPDEST"));
+    env.remove(QStringLiteral("PRINTER"));
+
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(dir.filePath(QStringLiteral("work")));
+    program.setProcessChannelMode(QProcess::SeparateChannels);
+    program.start(QStringLiteral(RUVUD_SCENARIO_DRIVER), {});
+    QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
+    const bool ended = program.waitForFinished(50000);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished(5000);
+    }
+    const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(ended, qPrintable(QStringLiteral("the run did not end:\n") + said));
+    QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
+        qPrintable(
+            QStringLiteral("the run failed (status %1):\n%2").arg(program.exitCode()).arg(said)));
+    QCOMPARE(m_cups.jobDocuments().size(), 1);
+
+    // Everything below the root, except the folders made above.
+    QStringList entries;
+    QDirIterator it(root.path(),
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString relative = dir.relativeFilePath(it.next());
+        if (relative.contains(u'/'))
+            entries << relative;
+    }
+    entries.sort();
+    QStringList listing;
+    bool unexpected = false;
+    for (const QString& relative : entries) {
+        const QFileInfo entry(dir.filePath(relative));
+        const QString kind = entry.isSymLink() ? QStringLiteral("link")
+            : entry.isDir()                    ? QStringLiteral("folder")
+                                               : QStringLiteral("%1 bytes").arg(entry.size());
+        if (const Allowed* allowed = allowance(relative)) {
+            listing << QStringLiteral("  allowed  %1 (%2): %3")
+                           .arg(relative, kind, QLatin1String(allowed->reason));
+        } else {
+            listing << QStringLiteral("  FOUND    %1 (%2)").arg(relative, kind);
+            unexpected = true;
+        }
+    }
+    QVERIFY2(!unexpected,
+        qPrintable(QStringLiteral("the run left files behind:\n") + listing.join(u'\n')));
+    if (!listing.isEmpty())
+        qInfo().noquote() << "left by the system's libraries:\n" + listing.join(u'\n');
+}
+
+RUVUD_TEST_MAIN(TestNoFiles)
+#include "tst_nofiles.moc"
