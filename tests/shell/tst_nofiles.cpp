@@ -100,10 +100,22 @@ void TestNoFiles::fullRunLeavesNothing()
         program.waitForFinished(5000);
     }
     const QString said = QString::fromLocal8Bit(program.readAllStandardError());
-    QVERIFY2(ended, qPrintable(QStringLiteral("the run did not end:\n") + said));
-    QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
-        qPrintable(
-            QStringLiteral("the run failed (status %1):\n%2").arg(program.exitCode()).arg(said)));
+    const bool succeeded
+        = ended && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
+    if (!succeeded) {
+        // In full: a failure message of the test is cut short.
+        qInfo().noquote() << "what the run printed:\n" + said;
+    }
+    QStringList failedSteps;
+    for (const QString& line : said.split(u'\n')) {
+        if (line.startsWith(QLatin1String("FAILED ")))
+            failedSteps << line;
+    }
+    QVERIFY2(ended, "the run did not end; its output is above");
+    QVERIFY2(succeeded,
+        qPrintable(QStringLiteral("the run failed (status %1); its output is above\n%2")
+                       .arg(program.exitCode())
+                       .arg(failedSteps.join(u'\n'))));
     QCOMPARE(m_cups.jobDocuments().size(), 1);
 
     // Everything below the root, except the folders made above.
