@@ -129,8 +129,7 @@ void TestNoFiles::fullRunLeavesNothing()
             entries << relative;
     }
     entries.sort();
-    QStringList listing;
-    bool unexpected = false;
+    QStringList listing, unexpected;
     for (const QString& relative : entries) {
         const QFileInfo entry(dir.filePath(relative));
         const QString kind = entry.isSymLink() ? QStringLiteral("link")
@@ -141,13 +140,18 @@ void TestNoFiles::fullRunLeavesNothing()
                            .arg(relative, kind, QLatin1String(allowed->reason));
         } else {
             listing << QStringLiteral("  FOUND    %1 (%2)").arg(relative, kind);
-            unexpected = true;
+            unexpected << relative;
         }
     }
-    QVERIFY2(!unexpected,
-        qPrintable(QStringLiteral("the run left files behind:\n") + listing.join(u'\n')));
-    if (!listing.isEmpty())
-        qInfo().noquote() << "left by the system's libraries:\n" + listing.join(u'\n');
+    if (!listing.isEmpty()) {
+        // In full here: a failure message of the test is cut short.
+        qInfo().noquote() << "what the run left in its folders:\n" + listing.join(u'\n');
+    }
+    QVERIFY2(unexpected.isEmpty(),
+        qPrintable(QStringLiteral("the run left %1 files and folders of its own, the first %2; "
+                                  "the whole listing is above")
+                       .arg(unexpected.size())
+                       .arg(unexpected.value(0))));
 }
 
 RUVUD_TEST_MAIN(TestNoFiles)
