@@ -23,6 +23,7 @@
 #include <QToolBar>
 
 #include <cstdio>
+#include <memory>
 
 #include "games/gamecatalogue.h"
 #include "loopbackserver.h"
@@ -371,7 +372,7 @@ int main(int argc, char** argv)
     BrowserLoader::Testing::setModulePath(QStringLiteral(RUVUD_BROWSER_MODULE));
 
     // The scenario starts once the splash has handed over to the main window.
-    Scenario* scenario = nullptr;
+    std::unique_ptr<Scenario> scenario;
     QTimer handOver;
     handOver.setInterval(20);
     QObject::connect(&handOver, &QTimer::timeout, &app, [&] {
@@ -381,7 +382,7 @@ int main(int argc, char** argv)
         handOver.stop();
         if (!check("start", QTest::qWaitForWindowExposed(window), "main window not shown"))
             return;
-        scenario = new Scenario(*window, boxes);
+        scenario = std::make_unique<Scenario>(*window, boxes);
         scenario->run();
     });
     handOver.start();
@@ -396,7 +397,6 @@ int main(int argc, char** argv)
     check("exit", status == 0, QStringLiteral("the run ended with status %1").arg(status));
     check("exit", scenario != nullptr && scenario->exitAsked(),
         QStringLiteral("the run did not end through File > Exit"));
-    delete scenario;
     if (g_failedSteps == 0)
         std::fprintf(stdout, "scenario complete\n");
     return g_failedSteps == 0 ? 0 : 1;
