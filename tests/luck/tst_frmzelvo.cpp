@@ -66,6 +66,7 @@ private slots:
     void selectionOfTheFirst65000Characters_data();
     void selectionOfTheFirst65000Characters();
     void largeAndUnusualTextSurvives();
+    void tensOfMegabytesPastedAtOnce();
 
     void panelSlidesOpenAndShut();
     void clickWhileMovingReverses();
@@ -236,6 +237,35 @@ void TestFrmZelvo::largeAndUnusualTextSurvives()
     }));
     QCOMPARE(Ruvud::gZelvoAdded, true);
     QVERIFY2(clock.elapsed() < 60'000, "pasting and reopening a large text took over a minute");
+}
+
+// A whole book pasted at once: some tens of megabytes (twice that in memory).
+// The window takes it whole and keeps it across a close and a reopening.
+void TestFrmZelvo::tensOfMegabytesPastedAtOnce()
+{
+    const QString line = QStringLiteral("Chapter %1: the lucky numbers of the family, 7 and 49; "
+                                        "Glück, удача, 幸运 🍀\n");
+    QString pasted;
+    pasted.reserve(21'000'000);
+    for (int i = 0; pasted.size() < 20'000'000; ++i)
+        pasted += line.arg(i);
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(openAndDrive([&](frmZelvo& window) {
+        QApplication::clipboard()->setText(pasted);
+        text1(window)->paste();
+        closeWindow(window, CloseBy::Escape);
+    }));
+    QCOMPARE(Ruvud::gZelvoAdded, true);
+    QVERIFY(openAndDrive([&](frmZelvo& window) {
+        QVERIFY(text1(window)->toPlainText() == pasted);
+        text1(window)->clear();
+        closeWindow(window, CloseBy::Ok);
+    }));
+    QCOMPARE(Ruvud::gZelvoAdded, false);
+    qInfo("20 million characters pasted, kept and cleared in %lld ms", static_cast<long long>(clock.elapsed()));
+    QVERIFY2(clock.elapsed() < 120'000, "a paste of tens of megabytes took over two minutes");
 }
 
 void TestFrmZelvo::panelSlidesOpenAndShut()
