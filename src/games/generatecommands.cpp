@@ -3,6 +3,7 @@
 #include "drawnumbers.h"
 #include "numberlabel.h"
 #include "randomsource.h"
+#include "shell/controlarray.h"
 #include "shell/frmmain.h"
 #include "shell/ruvud.h"
 #include "shell/subsystems.h"
@@ -12,20 +13,14 @@
 
 namespace {
 
-QString elementName(std::string_view array, int index)
-{
-    return QString::fromLatin1(array.data(), static_cast<qsizetype>(array.size())) + u'_'
-           + QString::number(index);
-}
-
 QLabel* statusLabel(frmmain& window, int index)
 {
-    return window.findChild<QLabel*>(QStringLiteral("lblZelvoStatus_") + QString::number(index));
+    return window.findChild<QLabel*>(ControlArray::name("lblZelvoStatus", index));
 }
 
 QLabel* numberLabel(frmmain& window, const GameInfo& game, int k)
 {
-    return window.findChild<QLabel*>(elementName(game.numberLabels, k));
+    return window.findChild<QLabel*>(ControlArray::name(game.numberLabels, k));
 }
 
 // The hourglass over the whole command, put back however it ends.
@@ -83,10 +78,10 @@ namespace Games {
 void attach(frmmain& window)
 {
     for (std::int16_t g = 1; g <= 6; ++g) {
-        if (auto* generate = window.findChild<QAbstractButton*>(elementName("cmdgenerate", g)))
+        if (auto* generate = window.findChild<QAbstractButton*>(ControlArray::name("cmdgenerate", g)))
             QObject::connect(generate, &QAbstractButton::clicked, &window,
                              [&window, g] { cmdgenerate_Click(window, g); });
-        if (auto* clear = window.findChild<QAbstractButton*>(elementName("cmdclear", g)))
+        if (auto* clear = window.findChild<QAbstractButton*>(ControlArray::name("cmdclear", g)))
             QObject::connect(clear, &QAbstractButton::clicked, &window,
                              [&window, g] { cmdclear_Click(window, g); });
     }

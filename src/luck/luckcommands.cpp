@@ -1,6 +1,7 @@
 #include "luckcommands.h"
 
 #include "frmZelvo.h"
+#include "shell/controlarray.h"
 #include "shell/frmmain.h"
 #include "shell/subsystems.h"
 
@@ -31,7 +32,7 @@ void attachTo(QWidget& window)
 {
     for (std::int16_t index = 0; index <= 5; ++index) {
         auto* button
-            = window.findChild<QAbstractButton*>(QStringLiteral("cmdAddZelvo_%1").arg(index));
+            = window.findChild<QAbstractButton*>(ControlArray::name("cmdAddZelvo", index));
         if (button != nullptr)
             QObject::connect(
                 button, &QAbstractButton::clicked, button, [index] { cmdAddZelvo_Click(index); });

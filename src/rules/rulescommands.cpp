@@ -1,6 +1,7 @@
 #include "rulescommands.h"
 
 #include "rulestable.h"
+#include "shell/controlarray.h"
 #include "shell/messagebox.h"
 #include "shell/frmmain.h"
 #include "shell/subsystems.h"
@@ -23,7 +24,7 @@ void cmdrules_Click(std::int16_t Index)
 void attachTo(QWidget& window)
 {
     for (std::int16_t index = 1; index <= 5; ++index) {
-        auto* button = window.findChild<QAbstractButton*>(QStringLiteral("cmdrules_%1").arg(index));
+        auto* button = window.findChild<QAbstractButton*>(ControlArray::name("cmdrules", index));
         if (button != nullptr)
             QObject::connect(
                 button, &QAbstractButton::clicked, button, [index] { cmdrules_Click(index); });

@@ -2,6 +2,7 @@
 
 #include "artwork.h"
 #include "caption.h"
+#include "controlarray.h"
 #include "beep.h"
 #include "messagebox.h"
 #include "picturelabel.h"
@@ -31,11 +32,6 @@ frmmain* g_instance = nullptr;
 
 const QColor DarkGreen(0, 128, 0);
 const QColor PanelGreen(0, 192, 0);
-
-QString elementName(const QString& array, int index)
-{
-    return array + u'_' + QString::number(index);
-}
 
 void setBackground(QWidget* widget, const QColor& colour)
 {
@@ -153,7 +149,7 @@ frmmain::frmmain(QWidget* parent)
     createMenus();
     for (int i = 0; i < PanelCount; ++i) {
         auto* panel = new QFrame(m_client);
-        panel->setObjectName(elementName(QStringLiteral("fraMenu"), i));
+        panel->setObjectName(ControlArray::name(QStringLiteral("fraMenu"), i));
         panel->setFrameShape(QFrame::NoFrame);
         setBackground(panel, PanelGreen);
         panel->setFont(DesignFont::make(QStringLiteral("MS Sans Serif"), 9.75, true));
@@ -234,7 +230,7 @@ void frmmain::createMenuPanel()
     for (int i = 0; i < 6; ++i) {
         const MenuPicture& spec = MenuPictures[i];
         auto* picture = new PictureLabel(panel);
-        picture->setObjectName(elementName(QStringLiteral("imgpic"), i));
+        picture->setObjectName(ControlArray::name(QStringLiteral("imgpic"), i));
         Twips::place(picture, spec.left, spec.top, spec.width, spec.height);
         picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         if (i < 5) {
@@ -271,7 +267,7 @@ QAbstractButton* frmmain::createButton(QFrame* panel, const QString& array, std:
                                        int height, bool bold, const QString& tooltip)
 {
     auto* button = new QPushButton(caption, panel);
-    button->setObjectName(elementName(array, index));
+    button->setObjectName(ControlArray::name(array, index));
     button->setFont(bold ? DesignFont::make(QStringLiteral("MS Sans Serif"), 8.25, true)
                          : DesignFont::standard());
     Twips::place(button, left, top, width, height);
@@ -284,7 +280,7 @@ QAbstractButton* frmmain::createButton(QFrame* panel, const QString& array, std:
 QAbstractButton* frmmain::createBackButton(QFrame* panel, std::int16_t index)
 {
     auto* button = new QToolButton(panel);
-    button->setObjectName(elementName(QStringLiteral("cmdback"), index));
+    button->setObjectName(ControlArray::name(QStringLiteral("cmdback"), index));
     button->setText(QStringLiteral("&Back"));
     button->setIcon(Artwork::icon(QStringLiteral("back.svg")));
     // The button is lower than the icon and its caption: the icon is drawn
@@ -359,7 +355,7 @@ void frmmain::createNumberFrame(QFrame* panel, std::int16_t game)
     const QFont numberFont = DesignFont::make(QStringLiteral("Bradley Hand ITC"), 20.25, true);
     for (int k = 0; k < info.count; ++k) {
         auto* label = new QLabel(frame);
-        label->setObjectName(elementName(name(info.numberLabels), k));
+        label->setObjectName(ControlArray::name(name(info.numberLabels), k));
         label->setFont(numberFont);
         label->setFrameShape(QFrame::Box);
         label->setFrameShadow(QFrame::Plain);
@@ -376,7 +372,7 @@ void frmmain::createNumberFrame(QFrame* panel, std::int16_t game)
 
 QLabel* frmmain::createStatusLabel(QFrame* panel, std::int16_t index, int left, int top)
 {
-    auto* status = makeLabel(panel, elementName(QStringLiteral("lblZelvoStatus"), index),
+    auto* status = makeLabel(panel, ControlArray::name(QStringLiteral("lblZelvoStatus"), index),
                              QStringLiteral("These numbers are filled with Zelvo."),
                              DesignFont::make(QStringLiteral("Jokerman"), 14.25), left, top, 5205,
                              420, true);
