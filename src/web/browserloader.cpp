@@ -71,13 +71,23 @@ bool openModule(QString& problem)
     return true;
 }
 
+// The window closes itself for good (it is deleted a moment after it is
+// closed): once closed and hidden it no longer counts as loaded, even before
+// it is gone.
+QWidget* liveWindow()
+{
+    if (g_window && !g_window->isVisible())
+        g_window.clear();
+    return g_window.data();
+}
+
 } // namespace
 
 namespace BrowserLoader {
 
 QWidget* window()
 {
-    return g_window.data();
+    return liveWindow();
 }
 
 QStringList moduleCandidates()
@@ -107,8 +117,8 @@ bool moduleLoaded()
 
 QWidget* load()
 {
-    if (g_window)
-        return g_window.data();
+    if (QWidget* loaded = liveWindow())
+        return loaded;
 
     QString problem;
     if (!openModule(problem)) {

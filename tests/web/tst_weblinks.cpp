@@ -323,6 +323,18 @@ void TestWebLinks::linkWhileOpenKeepsPage()
     QVERIFY(browser());
     QCOMPARE(addressBox()->currentText(), "http://" + m_server->host() + "/super7.html");
     QTRY_COMPARE_WITH_TIMEOUT(browser()->windowTitle(), QStringLiteral("Page /super7.html"), Wait);
+
+    // A link command right after the close, before the closed window is gone,
+    // opens a new window at its own address.
+    QPointer<QWidget> closing = browser();
+    closing->close();
+    m_main->click("imglottario");
+    QVERIFY(browser() != nullptr);
+    QVERIFY(browser() != closing.data());
+    QTRY_VERIFY(closing.isNull());
+    QVERIFY(browser() != nullptr);
+    QCOMPARE(addressBox()->currentText(), "http://" + m_server->host() + "/lottario.html");
+    QTRY_COMPARE_WITH_TIMEOUT(browser()->windowTitle(), QStringLiteral("Page /lottario.html"), Wait);
 }
 
 void TestWebLinks::otherPicturesOpenNothing()
