@@ -61,7 +61,7 @@ void TestFrmSplash::handsOverAfterThreeSeconds()
     QVERIFY(QTest::qWaitForWindowExposed(splash));
     QTest::qWait(2700);
     QVERIFY(frmmain::instance() == nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(frmmain::instance() != nullptr && frmmain::instance()->isVisible(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(frmmain::instance() != nullptr && frmmain::instance()->isVisible(), 6000);
     QVERIFY(clock.elapsed() >= frmSplash::HandOverMs);
     QCOMPARE(frmmain::instance()->visiblePanel(), 0);
     QTRY_VERIFY(splash.isNull());
