@@ -319,10 +319,9 @@ void frmmain::createGamePanel(std::int16_t game)
     setTabOrder(generate, zelvo);
     setTabOrder(zelvo, rules);
 
-    auto* result = makeLabel(panel, QString::fromLatin1(spec.resultLabel),
-                             QString::fromUtf8(spec.resultCaption), DesignFont::standard(), 1680,
-                             240, 4695, 255, false);
-    result->setAttribute(Qt::WA_TranslucentBackground);
+    // The result label only points at the logo; its background is the panel's.
+    makeLabel(panel, QString::fromLatin1(spec.resultLabel), QString::fromUtf8(spec.resultCaption),
+              DesignFont::standard(), 1680, 240, 4695, 255, false);
 
     auto* logo = new PictureLabel(panel);
     logo->setObjectName(QString::fromLatin1(spec.logoName));
