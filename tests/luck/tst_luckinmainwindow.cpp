@@ -8,6 +8,7 @@
 #include "shell/frmmain.h"
 #include "shell/ruvud.h"
 #include "support/seams.h"
+#include "support/findchild.h"
 #include "support/testmain.h"
 #include "zelvodriver.h"
 
@@ -29,13 +30,7 @@ private slots:
 
 private:
     std::unique_ptr<frmmain> m_window;
-    template <class T> T* child(const QString& name)
-    {
-        T* found = m_window->findChild<T*>(name);
-        if (found == nullptr)
-            qFatal("no child %s", qPrintable(name));
-        return found;
-    }
+    template <class T> T* child(const QString& name) { return namedChild<T>(*m_window, name); }
     void showPanel(int index)
     {
         for (int i = 0; i < frmmain::PanelCount; ++i)

@@ -9,6 +9,7 @@
 #include "shell/ruvud.h"
 #include "shell/twips.h"
 #include "support/seams.h"
+#include "support/findchild.h"
 #include "support/testmain.h"
 
 class TestFrmMain : public QObject
@@ -38,13 +39,7 @@ private slots:
 
 private:
     std::unique_ptr<frmmain> m_window;
-    template <class T> T* child(const QString& name)
-    {
-        T* found = m_window->findChild<T*>(name);
-        if (found == nullptr)
-            qFatal("no child %s", qPrintable(name));
-        return found;
-    }
+    template <class T> T* child(const QString& name) { return namedChild<T>(*m_window, name); }
 };
 
 void TestFrmMain::init()

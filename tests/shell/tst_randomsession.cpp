@@ -32,6 +32,7 @@
 #include "shell/pageprinter.h"
 #include "shell/picturelabel.h"
 #include "shell/ruvud.h"
+#include "support/findchild.h"
 #include "support/testmain.h"
 #include "web/browserloader.h"
 #include "web/linktable.h"
@@ -87,10 +88,7 @@ private slots:
 private:
     using Action = std::pair<QString, std::function<void()>>;
 
-    template <class T> T* child(const QString& name) const
-    {
-        return m_window->findChild<T*>(name);
-    }
+    template <class T> T* child(const QString& name) const { return namedChild<T>(*m_window, name); }
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
     bool chance(double p) { return std::bernoulli_distribution(p)(m_rng); }
 
