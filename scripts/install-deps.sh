@@ -17,6 +17,9 @@ packages=(
     fonts-liberation fonts-comic-neue fonts-kaushanscript fonts-rampart
     # screenshots and the browser tests' loopback server
     python3 xvfb xauth
+    # the desktop lane: a private X server with a real window manager, and
+    # X clients that read what the window manager shows
+    openbox x11-utils xdotool
     # installing and packaging: validators and the Debian package tools
     appstream desktop-file-utils dpkg-dev file
 )

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# with-desktop.sh COMMAND [ARG...]
+#
+# Runs COMMAND on a private X display of its own (Xvfb) with a real window
+# manager (openbox), as on a user's desktop, and ends both afterwards. The
+# display number is picked free by the X server itself. Everything the
+# server and the window manager write stays in a temporary folder that is
+# removed at the end. COMMAND gets DISPLAY and QT_QPA_PLATFORM=xcb; its exit
+# status is this script's.
+set -euo pipefail
+
+if [ $# -eq 0 ]; then
+    echo "usage: $0 COMMAND [ARG...]" >&2
+    exit 2
+fi
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/ruvud-desktop.XXXXXX")
+xvfb_pid=""
+wm_pid=""
+cleanup() {
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    [ -n "$wm_pid" ] && wait "$wm_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT
+
+# The server writes its display number to the given descriptor once it
+# accepts clients.
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$tmp/display" \
+    >"$tmp/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$tmp/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$tmp/xvfb.log" >&2; exit 1; }
+    sleep 0.1
+done
+[ -s "$tmp/display" ] || { echo "with-desktop: the X server did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$tmp/display")"
+
+# The window manager keeps its configuration and cache in the temporary
+# folder, not in the user's home.
+mkdir -p "$tmp/config" "$tmp/cache"
+XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache" \
+    openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+wm_pid=$!
+# It is managing the screen once the root window names it.
+for _ in $(seq 100); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        break
+    fi
+    kill -0 "$wm_pid" 2>/dev/null || { cat "$tmp/openbox.log" >&2; exit 1; }
+    sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+    { echo "with-desktop: the window manager did not start" >&2; exit 1; }
+
+export QT_QPA_PLATFORM=xcb
+status=0
+"$@" || status=$?
+exit "$status"
