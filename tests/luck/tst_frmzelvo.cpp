@@ -77,7 +77,7 @@ private slots:
     void sampleWordsText();
     void closingItsOwnBoxIsNoNewShowing();
 
-    void everyOpeningCommandShowsTheOneWindowModally();
+    void attachingConnectsOnlyTheControlsFound();
     void windowIsDeletedWhenTheProgramQuits();
 
 private:
@@ -192,7 +192,7 @@ void TestFrmZelvo::selectionOfTheFirst65000Characters()
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     text1(window)->setPlainText(text);
-    window.findChild<QPushButton*>(QStringLiteral("Command1"))->setFocus();
+    namedChild<QPushButton>(window, QStringLiteral("Command1"))->setFocus();
     text1(window)->setFocus(Qt::TabFocusReason);
 
     const QTextCursor cursor = text1(window)->textCursor();
@@ -264,7 +264,8 @@ void TestFrmZelvo::tensOfMegabytesPastedAtOnce()
         closeWindow(window, CloseBy::Ok);
     }));
     QCOMPARE(Ruvud::gZelvoAdded, false);
-    qInfo("20 million characters pasted, kept and cleared in %lld ms", static_cast<long long>(clock.elapsed()));
+    qInfo("20 million characters pasted, kept and cleared in %lld ms",
+        static_cast<long long>(clock.elapsed()));
     QVERIFY2(clock.elapsed() < 120'000, "a paste of tens of megabytes took over two minutes");
 }
 
@@ -386,17 +387,17 @@ void TestFrmZelvo::controlsFitTheCollapsedAndExpandedHeights()
 
         const QRect client = window.rect();
         for (const char* name : { "Text1", "CMDOK", "Command1", "lblinstruct" }) {
-            const auto* control = window.findChild<QWidget*>(QString::fromLatin1(name));
+            const auto* control = namedChild<QWidget>(window, QString::fromLatin1(name));
             QVERIFY2(control->isVisible() && client.contains(control->geometry()), name);
         }
-        const auto* frame = window.findChild<QGroupBox*>(QStringLiteral("Frame1"));
+        const auto* frame = namedChild<QGroupBox>(window, QStringLiteral("Frame1"));
         QCOMPARE(Twips::top(frame), 3360);
 
         clickInstruct(window);
         QTRY_VERIFY(!timer1(window)->isActive());
         QVERIFY(window.rect().contains(frame->geometry()));
         for (const char* name : { "Label1", "Label2" }) {
-            const auto* label = frame->findChild<QLabel*>(QString::fromLatin1(name));
+            const auto* label = namedChild<QLabel>(*frame, QString::fromLatin1(name));
             QVERIFY2(frame->rect().contains(label->geometry()), name);
             QVERIFY2(label->heightForWidth(label->width()) <= label->height(), name);
         }
@@ -414,7 +415,7 @@ void TestFrmZelvo::sampleWordsText()
 
     QVERIFY(openAndDrive([&](frmZelvo& window) {
         QTest::keyClicks(text1(window), QStringLiteral("mine"));
-        auto* command1 = window.findChild<QPushButton*>(QStringLiteral("Command1"));
+        auto* command1 = namedChild<QPushButton>(window, QStringLiteral("Command1"));
         QTest::mouseClick(command1, Qt::LeftButton);
         QTest::mouseClick(command1, Qt::LeftButton);
         QCOMPARE(text1(window)->toPlainText(), QStringLiteral("mine"));
@@ -437,7 +438,7 @@ void TestFrmZelvo::closingItsOwnBoxIsNoNewShowing()
     QVERIFY(openAndDrive([](frmZelvo& window) {
         type(text1(window), QStringLiteral("GOD LOVE"));
         window.setOuterHeight(5000);
-        auto* command1 = window.findChild<QPushButton*>(QStringLiteral("Command1"));
+        auto* command1 = namedChild<QPushButton>(window, QStringLiteral("Command1"));
         bool answered = false;
         QTimer::singleShot(0, qApp, [&] {
             QWidget* box = nullptr;
@@ -461,50 +462,55 @@ void TestFrmZelvo::closingItsOwnBoxIsNoNewShowing()
     }));
 }
 
-void TestFrmZelvo::everyOpeningCommandShowsTheOneWindowModally()
+void TestFrmZelvo::attachingConnectsOnlyTheControlsFound()
 {
-    // A stand-in for the main window with the controls the commands attach to.
+    // A window with one of the panel buttons, no File item, and controls
+    // whose names only look alike.
     QWidget main;
-    main.setObjectName(QStringLiteral("frmmain"));
-    QList<QPushButton*> buttons;
-    for (int index = 0; index <= 5; ++index) {
-        auto* button = new QPushButton(QStringLiteral("Add/Remove &Zelvo"), &main);
-        button->setObjectName(QStringLiteral("cmdAddZelvo_%1").arg(index));
-        buttons.append(button);
-    }
-    auto* menuItem = new QAction(QStringLiteral("Add/Remove &Zelvo"), &main);
-    menuItem->setObjectName(QStringLiteral("mnuFileZelvo"));
+    auto* present = new QPushButton(QStringLiteral("Add/Remove &Zelvo"), &main);
+    present->setObjectName(QStringLiteral("cmdAddZelvo_4"));
+    auto* outOfRange = new QPushButton(QStringLiteral("Add/Remove &Zelvo"), &main);
+    outOfRange->setObjectName(QStringLiteral("cmdAddZelvo_6"));
+    auto* other = new QAction(QStringLiteral("E&xit"), &main);
+    other->setObjectName(QStringLiteral("mnuFileExit"));
+    const QObjectList before = main.children();
+
     Luck::attachTo(main);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QCOMPARE(main.children(), before);
+    QVERIFY2(frmZelvo::existing() == nullptr, "attaching opened or created the window");
 
-    QList<std::function<void()>> commands;
-    for (QPushButton* button : buttons)
-        commands.append([button] { button->click(); });
-    commands.append([menuItem] { menuItem->trigger(); });
-    commands.append([] { Luck::cmdAddZelvo_Click(3); });
-
-    frmZelvo* first = nullptr;
-    for (int i = 0; i < commands.size(); ++i) {
-        QVERIFY(openAndDrive(
-            [&, i](frmZelvo& window) {
-                if (first == nullptr)
-                    first = &window;
-                QCOMPARE(&window, first);
-                QVERIFY(window.isModal());
-                QCOMPARE(QApplication::activeModalWidget(), &window);
-                text1(window)->moveCursor(QTextCursor::End);
-                QTest::keyClicks(text1(window), QString::number(i));
-                closeWindow(window, CloseBy::Ok);
-            },
-            commands.at(i)));
-        QVERIFY2(!frmZelvo::existing()->isVisible(), "the command left the window up");
+    // Controls it did not attach to open nothing; should one open the
+    // window, the guard closes it again and the test fails instead of hanging.
+    for (const auto& [name, use] :
+        std::initializer_list<std::pair<const char*, std::function<void()>>> {
+            { "cmdAddZelvo_6", [outOfRange] { outOfRange->click(); } },
+            { "mnuFileExit", [other] { other->trigger(); } } }) {
+        QObject guard;
+        bool opened = false;
+        QTimer::singleShot(0, &guard, [&opened] {
+            if (frmZelvo* window = frmZelvo::existing(); window != nullptr && window->isVisible()) {
+                opened = true;
+                window->hide();
+            }
+        });
+        use();
+        QVERIFY2(!opened && frmZelvo::existing() == nullptr, name);
     }
-    QCOMPARE(text1(*first)->toPlainText(), QStringLiteral("01234567"));
 
-    // Attaching to a window without these controls does nothing.
+    // The one that is there opens the window.
+    bool shown = false;
+    QVERIFY(openAndDrive(
+        [&shown](frmZelvo& window) {
+            shown = window.isModal();
+            closeWindow(window, CloseBy::Ok);
+        },
+        [present] { present->click(); }));
+    QVERIFY(shown);
+
+    // A window without any of them: nothing to connect, nothing changes.
     QWidget bare;
     Luck::attachTo(bare);
+    QVERIFY(bare.children().isEmpty());
 }
 
 void TestFrmZelvo::windowIsDeletedWhenTheProgramQuits()

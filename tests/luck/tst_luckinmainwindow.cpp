@@ -108,11 +108,15 @@ void TestLuckInMainWindow::everyButtonAndTheMenuOpenTheWindow()
     }
     openings.append({ 0, [this] { child<QAction>(QStringLiteral("mnuFileZelvo"))->trigger(); } });
 
+    frmZelvo* first = nullptr;
     for (const auto& [panel, open] : openings) {
         showPanel(panel);
         bool blocked = false;
         QVERIFY(openAndDrive(
             [&](frmZelvo& window) {
+                if (first == nullptr)
+                    first = &window;
+                QCOMPARE(&window, first); // one window for the run
                 // The main window takes no input while the window is up.
                 blocked = QApplication::activeModalWidget() == &window && window.isModal()
                     && !m_window->isActiveWindow();

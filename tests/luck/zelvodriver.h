@@ -15,22 +15,23 @@
 
 #include "luck/frmZelvo.h"
 #include "luck/luckcommands.h"
+#include "support/findchild.h"
 
 namespace ZelvoDriver {
 
 inline QPlainTextEdit* text1(frmZelvo& window)
 {
-    return window.findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    return namedChild<QPlainTextEdit>(window, QStringLiteral("Text1"));
 }
 
 inline QLabel* lblinstruct(frmZelvo& window)
 {
-    return window.findChild<QLabel*>(QStringLiteral("lblinstruct"));
+    return namedChild<QLabel>(window, QStringLiteral("lblinstruct"));
 }
 
 inline QTimer* timer1(frmZelvo& window)
 {
-    return window.findChild<QTimer*>(QStringLiteral("Timer1"));
+    return namedChild<QTimer>(window, QStringLiteral("Timer1"));
 }
 
 inline QString tag(frmZelvo& window)
@@ -56,7 +57,7 @@ inline void closeWindow(frmZelvo& window, CloseBy how)
 {
     switch (how) {
     case CloseBy::Ok:
-        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("CMDOK")), Qt::LeftButton);
+        QTest::mouseClick(namedChild<QPushButton>(window, QStringLiteral("CMDOK")), Qt::LeftButton);
         break;
     case CloseBy::CloseBox:
         // The request the platform sends when the title bar's close box is used.
