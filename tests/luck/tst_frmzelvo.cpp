@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -47,9 +49,116 @@ bool selectsAll(QPlainTextEdit* edit)
         && cursor.selectionEnd() == edit->document()->characterCount() - 1;
 }
 
+// One row of the window's design, as drawn in the window designer: lengths in
+// twips from the top-left corner of the container.
+enum class Colour { ButtonFace, ButtonText, Window, WindowText };
+enum class Border { NotApplicable, None, Single, FixedSingle };
+
+struct Design {
+    const char* name;
+    const char* container; // nullptr for the window itself
+    int left, top, width, height; // the window: no left and top (platform default), client size
+    QString caption;
+    const char* face;
+    double points;
+    bool bold, italic;
+    QString tooltip;
+    Colour back, fore;
+    Border border;
+    bool wraps; // labels only
+    bool visibleAtStart;
+    int tabIndex; // -1: no tab stop
+};
+
+QColor systemColour(Colour colour)
+{
+    switch (colour) {
+    case Colour::ButtonFace:
+        return QApplication::palette().color(QPalette::Button);
+    case Colour::ButtonText:
+        return QApplication::palette().color(QPalette::ButtonText);
+    case Colour::Window:
+        return QApplication::palette().color(QPalette::Base);
+    case Colour::WindowText:
+        return QApplication::palette().color(QPalette::Text);
+    }
+    return {};
+}
+
+// The face a design font is drawn with: itself where installed, else its
+// free look-alike.
+QString faceShown(const QString& design)
+{
+    if (QFontDatabase::hasFamily(design))
+        return design;
+    if (design == QLatin1String("MS Sans Serif") || design == QLatin1String("Arial"))
+        return QStringLiteral("Liberation Sans");
+    return design;
+}
+
+// The widgets that Tab visits, in order, starting from the window.
+QList<QWidget*> tabStops(QWidget* window)
+{
+    QList<QWidget*> stops;
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(window))
+            stops << w;
+    }
+    return stops;
+}
+
+QString captionOf(const QWidget* widget)
+{
+    if (widget->isWindow())
+        return widget->windowTitle();
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->text();
+    if (const auto* group = qobject_cast<const QGroupBox*>(widget))
+        return group->title();
+    if (const auto* edit = qobject_cast<const QPlainTextEdit*>(widget))
+        return edit->toPlainText();
+    return QStringLiteral("(no caption)");
+}
+
+const char* borderName(Border border)
+{
+    switch (border) {
+    case Border::NotApplicable:
+        return "n/a";
+    case Border::None:
+        return "none";
+    case Border::Single:
+        return "single";
+    case Border::FixedSingle:
+        return "fixed single";
+    }
+    return "?";
+}
+
+Border borderOf(const QWidget* widget)
+{
+    if (widget->isWindow()) {
+        const Qt::WindowFlags flags = widget->windowFlags();
+        const bool fixed = widget->minimumSize() == widget->maximumSize();
+        const bool buttons
+            = !(flags & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint))
+            && (flags & Qt::WindowCloseButtonHint) && (flags & Qt::WindowTitleHint);
+        return fixed && buttons ? Border::FixedSingle : Border::Single;
+    }
+    if (qobject_cast<const QLabel*>(widget) != nullptr
+        || qobject_cast<const QPlainTextEdit*>(widget) != nullptr) {
+        return static_cast<const QFrame*>(widget)->frameShape() == QFrame::NoFrame ? Border::None
+                                                                                   : Border::Single;
+    }
+    return Border::NotApplicable;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(ZelvoDriver::CloseBy)
+Q_DECLARE_METATYPE(Design)
 
 class TestFrmZelvo : public QObject
 {
@@ -58,6 +167,9 @@ class TestFrmZelvo : public QObject
 private slots:
     void init();
     void cleanup();
+
+    void designOfTheWindow_data();
+    void designOfTheWindow();
 
     void flagFollowsTextOnClose_data();
     void flagFollowsTextOnClose();
@@ -96,6 +208,116 @@ void TestFrmZelvo::cleanup()
 {
     m_boxes.reset();
     frmZelvo::destroyInstance();
+}
+
+void TestFrmZelvo::designOfTheWindow_data()
+{
+    QTest::addColumn<Design>("design");
+
+    const QString label1 = QStringLiteral(
+        "Our world is composed of numbers. We do not understand probability, and chance fully yet "
+        "but we are getting closer daily. However a link lurks between words, people, objects and "
+        "the generation of numbers. In a recent case in the USA a citizen used the Bible to "
+        "generate lotto numbers which surprisingly won him $30 MILLION. This program offers a "
+        "unique feature which allows you to add text of names, numbers, words, etc... and this "
+        "programt will use the text to specially generate your lotto numbers. So go through the "
+        "bible and find words, add your kids names, and birthdays, add anything you think will "
+        "give you good luck and it just might improve your odds of winning.");
+    const QString label2 = QStringLiteral(
+        "Once you add the text in the box below click ok to return to the program. You can "
+        "add/remove anything you wish from the box. If no zelvo is added the program uses a unique "
+        "algorithm scheme to generate your lotto numbers. Good Luck, and may the force be with "
+        "you.");
+    const char* sans = "MS Sans Serif";
+    using C = Colour;
+    using B = Border;
+    const Design rows[] = {
+        { "frmZelvo", nullptr, -1, -1, 9240, 6960, QStringLiteral("Add/Remove Zelvo"), sans, 8.25,
+            false, false, {}, C::ButtonFace, C::ButtonText, B::FixedSingle, false, false, -1 },
+        { "Text1", "frmZelvo", 240, 1080, 7335, 1815, {}, sans, 8.25, false, false, {}, C::Window,
+            C::WindowText, B::Single, false, true, 0 },
+        { "CMDOK", "frmZelvo", 7800, 2400, 975, 495, QStringLiteral("&OK"), sans, 12, true, false,
+            {}, C::ButtonFace, C::ButtonText, B::NotApplicable, false, true, 1 },
+        { "Command1", "frmZelvo", 7680, 1320, 1335, 735, QStringLiteral("Show me sample words!"),
+            sans, 8.25, false, false, {}, C::ButtonFace, C::ButtonText, B::NotApplicable, false,
+            true, 2 },
+        { "lblinstruct", "frmZelvo", 1800, 360, 5160, 300,
+            QStringLiteral("Click Here To Learn More About Zelvo . . ."), sans, 12, true, false, {},
+            C::ButtonFace, C::ButtonText, B::None, false, true, -1 },
+        { "Frame1", "frmZelvo", 240, 3360, 8775, 3375, {}, sans, 8.25, false, false, {},
+            C::ButtonFace, C::ButtonText, B::NotApplicable, false, true, -1 },
+        { "Label2", "Frame1", 240, 2280, 8415, 975, label2, sans, 9.75, false, false, {},
+            C::ButtonFace, C::ButtonText, B::None, true, true, -1 },
+        { "Label1", "Frame1", 240, 240, 8295, 1935, label1, sans, 9.75, false, false, {},
+            C::ButtonFace, C::ButtonText, B::None, true, true, -1 },
+    };
+    for (const Design& row : rows)
+        QTest::newRow(row.name) << row;
+}
+
+// The window as it is built, before its first showing, read against the
+// design: every difference is named with the control, the property, the
+// designed and the actual value.
+void TestFrmZelvo::designOfTheWindow()
+{
+    QFETCH(Design, design);
+
+    frmZelvo& window = frmZelvo::instance();
+    QWidget* widget = QLatin1String(design.name) == QLatin1String("frmZelvo")
+        ? &window
+        : namedChild<QWidget>(window, QString::fromLatin1(design.name));
+
+    QStringList wrong;
+    const auto expect
+        = [&](const char* property, const QVariant& expected, const QVariant& actual) {
+              if (expected != actual) {
+                  wrong << QStringLiteral("%1: %2 expected \"%3\", actual \"%4\"")
+                               .arg(QLatin1String(design.name), QLatin1String(property),
+                                   expected.toString(), actual.toString());
+              }
+          };
+    // Lengths go to the pixel grid and back, so that one pixel off is 15 twips off.
+    const auto twips = [](int designed) { return Twips::fromPixels(Twips::toPixels(designed)); };
+
+    if (design.container != nullptr) {
+        const QWidget* parent = widget->parentWidget();
+        expect("container", QString::fromLatin1(design.container),
+            parent != nullptr ? parent->objectName() : QString());
+        expect("Left", twips(design.left), Twips::left(widget));
+        expect("Top", twips(design.top), Twips::top(widget));
+    } else {
+        // A window without an owner gets its own task-bar button.
+        expect("task-bar button", true,
+            widget->windowType() != Qt::Tool && widget->parentWidget() == nullptr);
+        expect("icon", true, !widget->windowIcon().isNull());
+    }
+    expect("Width", twips(design.width), Twips::width(widget));
+    expect("Height", twips(design.height), Twips::height(widget));
+    expect("caption", design.caption, captionOf(widget));
+
+    const QFont font = widget->font();
+    expect("font face", faceShown(QString::fromLatin1(design.face)), QFontInfo(font).family());
+    expect("font size", QString::number(design.points, 'f', 2),
+        QString::number(font.pointSizeF(), 'f', 2));
+    expect("bold", design.bold, font.bold());
+    expect("italic", design.italic, font.italic());
+    expect("tooltip", design.tooltip, widget->toolTip());
+
+    const auto* scrollArea = qobject_cast<const QAbstractScrollArea*>(widget);
+    const QWidget* painted = scrollArea != nullptr ? scrollArea->viewport() : widget;
+    expect("background colour", systemColour(design.back),
+        painted->palette().color(painted->backgroundRole()));
+    expect("text colour", systemColour(design.fore),
+        painted->palette().color(painted->foregroundRole()));
+    expect("border", QLatin1String(borderName(design.border)),
+        QLatin1String(borderName(borderOf(widget))));
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        expect("word wrap", design.wraps, label->wordWrap());
+    expect("visible at start", design.visibleAtStart,
+        widget->isWindow() ? widget->isVisible() : widget->isVisibleTo(&window));
+    expect("tab order", design.tabIndex, static_cast<int>(tabStops(&window).indexOf(widget)));
+
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
 }
 
 void TestFrmZelvo::flagFollowsTextOnClose_data()
@@ -376,13 +598,6 @@ void TestFrmZelvo::closedWhileOpenReopensCollapsedWithTagOne()
 void TestFrmZelvo::controlsFitTheCollapsedAndExpandedHeights()
 {
     QVERIFY(openAndDrive([](frmZelvo& window) {
-        QCOMPARE(window.windowTitle(), QStringLiteral("Add/Remove Zelvo"));
-        QVERIFY(!window.windowIcon().isNull());
-        QCOMPARE(Twips::width(&window), 9240);
-        QCOMPARE(window.minimumWidth(), window.maximumWidth());
-        QVERIFY(!(
-            window.windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
-        QVERIFY(window.windowFlags() & Qt::WindowCloseButtonHint);
         QCOMPARE(window.windowModality(), Qt::ApplicationModal);
 
         const QRect client = window.rect();
