@@ -170,6 +170,9 @@ void frmZelvo::createControls()
 {
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setAccessibleName(QStringLiteral("Zelvo text"));
+    Text1->setAccessibleDescription(
+        QStringLiteral("Your luck text: names, words, birthdays, anything you think lucky"));
     Twips::place(Text1, 240, 1080, 7335, 1815);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -210,14 +213,7 @@ void frmZelvo::createExplanation()
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Twips::place(Frame1, 240, 3360, 8775, 3375);
 
-    Label2 = makeExplanationLabel(Frame1, "Label2",
-        QStringLiteral(
-            "Once you add the text in the box below click ok to return to the program. You can "
-            "add/remove anything you wish from the box. If no zelvo is added the program uses a "
-            "unique algorithm scheme to generate your lotto numbers. Good Luck, and may the force "
-            "be with you."));
-    Twips::place(Label2, 240, 2280, 8415, 975);
-
+    // Made in the order they stand, so that a screen reader reads them so.
     Label1 = makeExplanationLabel(Frame1, "Label1",
         QStringLiteral(
             "Our world is composed of numbers. We do not understand probability, and chance fully "
@@ -229,6 +225,14 @@ void frmZelvo::createExplanation()
             "through the bible and find words, add your kids names, and birthdays, add anything "
             "you think will give you good luck and it just might improve your odds of winning."));
     Twips::place(Label1, 240, 240, 8295, 1935);
+
+    Label2 = makeExplanationLabel(Frame1, "Label2",
+        QStringLiteral(
+            "Once you add the text in the box below click ok to return to the program. You can "
+            "add/remove anything you wish from the box. If no zelvo is added the program uses a "
+            "unique algorithm scheme to generate your lotto numbers. Good Luck, and may the force "
+            "be with you."));
+    Twips::place(Label2, 240, 2280, 8415, 975);
 }
 
 // Words wrap at their boundaries, long ones anywhere; a text with a very long

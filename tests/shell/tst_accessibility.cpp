@@ -3,7 +3,11 @@
 #include <QLabel>
 #include <QTest>
 
+#include <algorithm>
+
+#include "luck/frmZelvo.h"
 #include "shell/frmmain.h"
+#include "support/findchild.h"
 #include "support/testmain.h"
 
 namespace {
@@ -45,6 +49,8 @@ class TestAccessibility : public QObject
 private slots:
     void numbersCanBeReadAfterGenerate();
     void picturesAndButtonsHaveNames();
+    void luckTextBoxSaysWhatItIsFor();
+    void luckExplanationReadsInScreenOrder();
 };
 
 void TestAccessibility::numbersCanBeReadAfterGenerate()
@@ -101,6 +107,50 @@ void TestAccessibility::picturesAndButtonsHaveNames()
     const QList<QAccessibleInterface*> panel = visibleTree(&window);
     for (const char* name : {"Back", "Rules", "Add/Remove Zelvo", "Generate", "Clear", "Super 7 results"})
         QVERIFY2(named(panel, QString::fromLatin1(name)) != nullptr, name);
+}
+
+void TestAccessibility::luckTextBoxSaysWhatItIsFor()
+{
+    frmZelvo& window = frmZelvo::instance();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QAccessibleInterface* box = named(visibleTree(&window), QStringLiteral("Zelvo text"));
+    QVERIFY2(box != nullptr, "the luck-text box has no name a reader can say");
+    QCOMPARE(box->role(), QAccessible::EditableText);
+    QCOMPARE(box->object(), namedChild<QObject>(window, QStringLiteral("Text1")));
+    QVERIFY(!box->text(QAccessible::Description).isEmpty());
+    frmZelvo::destroyInstance();
+}
+
+void TestAccessibility::luckExplanationReadsInScreenOrder()
+{
+    frmZelvo& window = frmZelvo::instance();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QObject* frame = namedChild<QObject>(window, QStringLiteral("Frame1"));
+
+    // The texts of the explanation panel as a reader walks them, and the
+    // same texts from top to bottom on the screen.
+    QList<QAccessibleInterface*> read;
+    for (QAccessibleInterface* node : visibleTree(&window)) {
+        if (node->role() == QAccessible::StaticText && node->object()->parent() == frame)
+            read << node;
+    }
+    QList<QAccessibleInterface*> onScreen = read;
+    std::stable_sort(onScreen.begin(), onScreen.end(), [](auto* a, auto* b) {
+        return a->rect().top() < b->rect().top();
+    });
+    const auto names = [](const QList<QAccessibleInterface*>& nodes) {
+        QStringList out;
+        for (QAccessibleInterface* node : nodes)
+            out << node->object()->objectName();
+        return out;
+    };
+    QCOMPARE(names(read), names(onScreen));
+    QCOMPARE(names(read), (QStringList { QStringLiteral("Label1"), QStringLiteral("Label2") }));
+    QVERIFY(read.first()->text(QAccessible::Name).startsWith(QStringLiteral("Our world")));
+    frmZelvo::destroyInstance();
 }
 
 RUVUD_TEST_MAIN(TestAccessibility)
