@@ -49,23 +49,18 @@ constexpr int SelectionLength = 65000;
 // length, so the text box then wraps anywhere.
 constexpr int LongRun = 10000;
 
-// True when the text from `from` to `to`, or the words it touches, holds a
-// run of LongRun characters without a white space.
-bool touchesLongRun(const QTextDocument* document, int from, int to)
+// True when the paragraph holds a run of LongRun characters without a white
+// space. A paragraph break is white space, so a shorter paragraph needs no look.
+bool holdsLongRun(const QTextBlock& block)
 {
-    int start = from;
-    while (start > 0 && from - start < LongRun && !document->characterAt(start - 1).isSpace())
-        --start;
-    const int length = document->characterCount() - 1;
-    int run = from - start;
-    for (int position = from; position < length; ++position) {
-        if (document->characterAt(position).isSpace()) {
-            if (position >= to)
-                return false;
+    if (block.length() <= LongRun)
+        return false;
+    int run = 0;
+    for (const QChar c : block.text()) {
+        if (c.isSpace())
             run = 0;
-        } else if (++run >= LongRun) {
+        else if (++run >= LongRun)
             return true;
-        }
     }
     return false;
 }
@@ -179,6 +174,7 @@ void frmZelvo::createControls()
     Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Text1->setTabChangesFocus(true);
     Text1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_longRun = QTextCursor(Text1->document());
     connect(Text1->document(), &QTextDocument::contentsChange, this,
         [this](int position, int, int added) { chooseWrapping(position, added); });
     Text1->installEventFilter(this);
@@ -235,16 +231,34 @@ void frmZelvo::createExplanation()
     Twips::place(Label2, 240, 2280, 8415, 975);
 }
 
-// Words wrap at their boundaries, long ones anywhere; a text with a very long
-// run without white space wraps anywhere until it is short again.
+// Words wrap at their boundaries, long ones anywhere; while the text holds a
+// very long run without white space anywhere, the box wraps anywhere. A change
+// can make such a run only in the paragraphs it touches; the one found last is
+// looked at first before the whole text is searched again.
 void frmZelvo::chooseWrapping(int position, int added)
 {
-    QTextDocument* document = Text1->document();
-    const bool anywhere = Text1->wordWrapMode() == QTextOption::WrapAnywhere;
-    if (!anywhere && touchesLongRun(document, position, position + added))
-        Text1->setWordWrapMode(QTextOption::WrapAnywhere);
-    else if (anywhere && document->characterCount() <= LongRun)
-        Text1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const QTextDocument* document = Text1->document();
+    const QTextBlock last = document->findBlock(position + added);
+    for (QTextBlock block = document->findBlock(position); block.isValid(); block = block.next()) {
+        if (holdsLongRun(block)) {
+            m_longRun.setPosition(block.position());
+            Text1->setWordWrapMode(QTextOption::WrapAnywhere);
+            return;
+        }
+        if (block == last)
+            break;
+    }
+    if (Text1->wordWrapMode() != QTextOption::WrapAnywhere)
+        return;
+    if (holdsLongRun(document->findBlock(m_longRun.position())))
+        return;
+    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+        if (holdsLongRun(block)) {
+            m_longRun.setPosition(block.position());
+            return;
+        }
+    }
+    Text1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 int frmZelvo::outerHeight() const

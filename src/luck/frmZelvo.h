@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QTextCursor>
 
 class PictureLabel;
 class QGroupBox;
@@ -76,6 +77,7 @@ private:
     QLabel* Label2 = nullptr;
     QTimer* Timer1 = nullptr;
 
+    QTextCursor m_longRun; // in the paragraph of the last long run found
     int m_outerHeightSet = 0; // the twips last given to setOuterHeight
     bool m_frameUnknown = false; // shown, not yet activated
 };

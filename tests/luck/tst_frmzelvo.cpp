@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWindow>
 
@@ -179,6 +181,8 @@ private slots:
     void selectionOfTheFirst65000Characters();
     void largeAndUnusualTextSurvives();
     void tensOfMegabytesPastedAtOnce();
+    void wrapsAnywhereOnlyWhileALongRunRemains_data();
+    void wrapsAnywhereOnlyWhileALongRunRemains();
 
     void panelSlidesOpenAndShut();
     void clickWhileMovingReverses();
@@ -489,6 +493,74 @@ void TestFrmZelvo::tensOfMegabytesPastedAtOnce()
     qInfo("20 million characters pasted, kept and cleared in %lld ms",
         static_cast<long long>(clock.elapsed()));
     QVERIFY2(clock.elapsed() < 120'000, "a paste of tens of megabytes took over two minutes");
+}
+
+void TestFrmZelvo::wrapsAnywhereOnlyWhileALongRunRemains_data()
+{
+    QTest::addColumn<QString>("text"); // after a paragraph of prose
+    QTest::addColumn<int>("from"); // the edit, from the start of `text`
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<bool>("anywhere");
+
+    const QString run(12000, u'x');
+    QTest::newRow("run deleted") << u'\n' + run << 0 << 12001 << QString() << false;
+    QTest::newRow("run deleted, another stays")
+        << u'\n' + run + u'\n' + run << 0 << 12001 << QString() << true;
+    QTest::newRow("run split by a blank")
+        << u'\n' + run << 6000 << 0 << QStringLiteral(" ") << false;
+    QTest::newRow("run split by a line break")
+        << u'\n' + run << 6000 << 0 << QStringLiteral("\n") << false;
+    QTest::newRow("run shortened to 9999") << u'\n' + run << 1 << 2001 << QString() << false;
+    QTest::newRow("typed up to 10000")
+        << u'\n' + QString(9999, u'x') << 10000 << 0 << QStringLiteral("x") << true;
+    QTest::newRow("two lines joined into one run")
+        << u'\n' + QString(6000, u'x') + u'\n' + QString(6000, u'x') << 6001 << 1 << QString()
+        << true;
+    QTest::newRow("prose alone, edited") << QString() << 0 << 0 << QStringLiteral(" 7") << false;
+}
+
+// A run of 10000 characters without a blank cannot be laid out at words in
+// reasonable time, so the box then wraps anywhere; once no such run is left,
+// prose breaks at its blanks again.
+void TestFrmZelvo::wrapsAnywhereOnlyWhileALongRunRemains()
+{
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(int, removed);
+    QFETCH(QString, inserted);
+    QFETCH(bool, anywhere);
+
+    frmZelvo& window = frmZelvo::instance();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QPlainTextEdit* edit = text1(window);
+    const QString prose
+        = QStringLiteral("lucky numbers 7 and 49 for Anna and Boris ").repeated(300);
+    edit->insertPlainText(prose + text);
+
+    QTextCursor cursor(edit->document());
+    cursor.setPosition(prose.size() + from);
+    cursor.setPosition(prose.size() + from + removed, QTextCursor::KeepAnchor);
+    cursor.insertText(inserted);
+    QCOMPARE(edit->wordWrapMode() == QTextOption::WrapAnywhere, anywhere);
+    if (anywhere)
+        return;
+
+    // Every line of the prose ends at a blank: no word is broken.
+    QCOMPARE(edit->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    edit->moveCursor(QTextCursor::Start);
+    const QTextBlock first = edit->document()->firstBlock();
+    QTRY_VERIFY2(first.layout()->lineCount() > 1, "the prose was never laid out");
+    const QString laidOut = first.text();
+    for (int i = 0; i < first.layout()->lineCount() - 1; ++i) {
+        const QTextLine line = first.layout()->lineAt(i);
+        const int end = line.textStart() + line.textLength();
+        QVERIFY2(laidOut.at(end - 1).isSpace(),
+            qPrintable(QStringLiteral("line %1 breaks inside \"%2\"")
+                           .arg(i)
+                           .arg(laidOut.mid(std::max(0, end - 8), 16))));
+    }
 }
 
 void TestFrmZelvo::panelSlidesOpenAndShut()
