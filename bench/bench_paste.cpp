@@ -2,7 +2,7 @@
 // QPlainTextEdit of the same size, font and wrap mode in the same run. Each
 // round pastes into both, in alternating order; the medians are printed.
 //
-//   bench_paste [rounds for 1 MB] [rounds for 20 MB]     (default 9 and 3)
+//   bench_paste [rounds for 1 MB] [rounds for 20 MB]     (default 21 and 5)
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <QApplication>
@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "luck/frmZelvo.h"
@@ -100,8 +101,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int smallRounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
-    const int largeRounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const int smallRounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
+    const int largeRounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
 
     frmZelvo& window = frmZelvo::instance();
     window.show();
