@@ -242,7 +242,8 @@ void frmZelvo::chooseWrapping(int position, int added)
     for (QTextBlock block = document->findBlock(position); block.isValid(); block = block.next()) {
         if (holdsLongRun(block)) {
             m_longRun.setPosition(block.position());
-            Text1->setWordWrapMode(QTextOption::WrapAnywhere);
+            if (Text1->wordWrapMode() != QTextOption::WrapAnywhere)
+                Text1->setWordWrapMode(QTextOption::WrapAnywhere);
             return;
         }
         if (block == last)
