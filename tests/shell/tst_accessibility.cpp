@@ -138,9 +138,8 @@ void TestAccessibility::luckExplanationReadsInScreenOrder()
             read << node;
     }
     QList<QAccessibleInterface*> onScreen = read;
-    std::stable_sort(onScreen.begin(), onScreen.end(), [](auto* a, auto* b) {
-        return a->rect().top() < b->rect().top();
-    });
+    std::stable_sort(onScreen.begin(), onScreen.end(),
+        [](auto* a, auto* b) { return a->rect().top() < b->rect().top(); });
     const auto names = [](const QList<QAccessibleInterface*>& nodes) {
         QStringList out;
         for (QAccessibleInterface* node : nodes)
