@@ -47,7 +47,7 @@ void TestFrmHelp::cleanup()
 frmHelp* TestFrmHelp::chooseHelp()
 {
     namedChild<QAction>(*m_main, QStringLiteral("mnuAboutHelp"))->trigger();
-    return m_main->findChild<frmHelp*>();
+    return namedChild<frmHelp>(*m_main, QStringLiteral("frmHelp"));
 }
 
 namespace {
@@ -119,7 +119,6 @@ void TestFrmHelp::looksAsDesigned()
     };
 
     frmHelp* help = chooseHelp();
-    QVERIFY(help != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(help));
 
     Design::Mismatches out;
@@ -184,7 +183,6 @@ void TestFrmHelp::closingDestroysIt()
     QCOMPARE(frmHelp::current(), nullptr);
 
     frmHelp* second = chooseHelp();
-    QVERIFY(second != nullptr);
     QVERIFY(second->isVisible());
     QVERIFY(namedChild<QLabel>(*second, QStringLiteral("Label1"))->text().startsWith("Welcome"));
     QCOMPARE(m_main->findChildren<frmHelp*>().size(), 1);
