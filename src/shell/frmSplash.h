@@ -32,6 +32,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QTimer m_timer1;
+    QTimer m_timer1 { this };
     bool m_handedOver = false;
 };

@@ -1,14 +1,23 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 
+#include "loopbackserver.h"
 #include "luck/frmZelvo.h"
+#include "shell/frmHelp.h"
+#include "shell/frmSplash.h"
+#include "shell/frmabout.h"
 #include "shell/frmmain.h"
+#include "shell/ruvud.h"
 #include "support/findchild.h"
+#include "support/seams.h"
 #include "support/testmain.h"
+#include "web/browserloader.h"
 
 namespace {
 
@@ -40,6 +49,36 @@ QAccessibleInterface* named(const QList<QAccessibleInterface*>& tree, const QStr
     return nullptr;
 }
 
+// The interface of a top-level window as a screen reader reaches it: one of
+// the application's children.
+QAccessibleInterface* topLevelInterface(QWidget* window)
+{
+    QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+    for (int i = 0; i < app->childCount(); ++i) {
+        QAccessibleInterface* child = app->child(i);
+        if (child != nullptr && child->object() == window)
+            return child;
+    }
+    return nullptr;
+}
+
+// Opens the about window on `main` as About... does and runs `drive` on it;
+// the window is closed afterwards whatever `drive` found.
+bool withAboutWindow(frmmain& main, const std::function<void(QWidget*)>& drive)
+{
+    bool driven = false;
+    QTimer::singleShot(0, &main, [&] {
+        QWidget* about = QApplication::activeModalWidget();
+        if (about == nullptr)
+            return;
+        driven = true;
+        drive(about);
+        about->close();
+    });
+    frmabout::showModal(&main);
+    return driven;
+}
+
 } // namespace
 
 class TestAccessibility : public QObject
@@ -51,6 +90,9 @@ private slots:
     void picturesAndButtonsHaveNames();
     void luckTextBoxSaysWhatItIsFor();
     void luckExplanationReadsInScreenOrder();
+    void secondaryWindowsAreWindows_data();
+    void secondaryWindowsAreWindows();
+    void emptyAboutLabelIsLeftOut();
 };
 
 void TestAccessibility::numbersCanBeReadAfterGenerate()
@@ -72,7 +114,8 @@ void TestAccessibility::numbersCanBeReadAfterGenerate()
     const auto readNumbers = [&window] {
         QStringList read;
         for (QAccessibleInterface* node : visibleTree(&window)) {
-            if (node->text(QAccessible::Description).startsWith(QStringLiteral("Ruvud 649 number ")))
+            if (node->text(QAccessible::Description)
+                    .startsWith(QStringLiteral("Ruvud 649 number ")))
                 read << node->text(QAccessible::Name);
         }
         return read;
@@ -85,10 +128,10 @@ void TestAccessibility::numbersCanBeReadAfterGenerate()
         bool ok = false;
         const int number = read[k].toInt(&ok);
         QVERIFY2(ok && number >= 1 && number <= 49, qPrintable(read[k]));
-        QCOMPARE(read[k], window.findChild<QLabel*>(QStringLiteral("lbl649_%1").arg(k))->text());
+        QCOMPARE(read[k], namedChild<QLabel>(window, QStringLiteral("lbl649_%1").arg(k))->text());
     }
 
-    window.findChild<QAbstractButton*>(QStringLiteral("cmdclear_1"))->click();
+    namedChild<QAbstractButton>(window, QStringLiteral("cmdclear_1"))->click();
     QVERIFY(named(visibleTree(&window), QStringLiteral("No number")) != nullptr);
 }
 
@@ -98,14 +141,16 @@ void TestAccessibility::picturesAndButtonsHaveNames()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QList<QAccessibleInterface*> menu = visibleTree(&window);
-    for (const char* game : {"Ruvud 649", "Pick 3", "Ontario 49", "Super 7", "Lottario", "Custom"})
+    for (const char* game :
+        { "Ruvud 649", "Pick 3", "Ontario 49", "Super 7", "Lottario", "Custom" })
         QVERIFY2(named(menu, QString::fromLatin1(game)) != nullptr, game);
     QCOMPARE(named(menu, QStringLiteral("Pick 3"))->text(QAccessible::Description),
-             QStringLiteral("Select this to generate numbers for Pick 3"));
+        QStringLiteral("Select this to generate numbers for Pick 3"));
 
     window.imgpic_Click(3);
     const QList<QAccessibleInterface*> panel = visibleTree(&window);
-    for (const char* name : {"Back", "Rules", "Add/Remove Zelvo", "Generate", "Clear", "Super 7 results"})
+    for (const char* name :
+        { "Back", "Rules", "Add/Remove Zelvo", "Generate", "Clear", "Super 7 results" })
         QVERIFY2(named(panel, QString::fromLatin1(name)) != nullptr, name);
 }
 
@@ -150,6 +195,84 @@ void TestAccessibility::luckExplanationReadsInScreenOrder()
     QCOMPARE(names(read), (QStringList { QStringLiteral("Label1"), QStringLiteral("Label2") }));
     QVERIFY(read.first()->text(QAccessible::Name).startsWith(QStringLiteral("Our world")));
     frmZelvo::destroyInstance();
+}
+
+void TestAccessibility::secondaryWindowsAreWindows_data()
+{
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("name");
+    // Each row opens its window as the program does.
+    QTest::newRow("frmHelp") << QAccessible::Window << "Help";
+    QTest::newRow("frmabout") << QAccessible::Dialog << "About Dalvent's Ruvud Zelvo Generator";
+    QTest::newRow("frmBrowser") << QAccessible::Window << "Page A";
+    // No caption: the product's name stands in for it.
+    QTest::newRow("frmSplash") << QAccessible::Window << "Dalvent's Ruvud Zelvo Generator";
+}
+
+void TestAccessibility::secondaryWindowsAreWindows()
+{
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, name);
+    const QString which = QString::fromLatin1(QTest::currentDataTag());
+
+    const auto check = [&](QWidget* window) {
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QAccessibleInterface* iface = topLevelInterface(window);
+        QVERIFY2(iface != nullptr, "the window is not among the application's children");
+        QCOMPARE(iface->role(), role);
+        QCOMPARE(iface->text(QAccessible::Name), name);
+    };
+
+    if (which == "frmSplash") {
+        std::unique_ptr<frmSplash> splash = std::make_unique<frmSplash>();
+        splash->show();
+        check(splash.get());
+        return;
+    }
+    frmmain main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    if (which == "frmHelp") {
+        check(frmHelp::showFor(&main));
+    } else if (which == "frmabout") {
+        QVERIFY2(withAboutWindow(main, check), "no modal about window");
+    } else {
+        LoopbackServer server;
+        MessageBoxRecorder boxes;
+        BrowserLoader::Testing::setModulePath(QStringLiteral(RUVUD_BROWSER_MODULE));
+        Ruvud::gStartURL = server.url(QStringLiteral("/a"));
+        QPointer<QWidget> browser = BrowserLoader::load();
+        Ruvud::gStartURL.clear();
+        BrowserLoader::Testing::setModulePath(QString());
+        QVERIFY2(browser != nullptr, "the browser window did not load");
+        QTRY_COMPARE_WITH_TIMEOUT(browser->windowTitle(), name, 20000);
+        check(browser);
+        browser->close();
+        QTRY_VERIFY(browser.isNull());
+        QCOMPARE(boxes.count(), 0);
+    }
+}
+
+void TestAccessibility::emptyAboutLabelIsLeftOut()
+{
+    frmmain main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const bool opened = withAboutWindow(main, [](QWidget* about) {
+        auto* notice = namedChild<QLabel>(*about, QStringLiteral("Label5"));
+        QVERIFY(notice->text().isEmpty());
+        const QList<QAccessibleInterface*> tree = visibleTree(about);
+        for (QAccessibleInterface* node : tree)
+            QVERIFY2(node->object() != notice, "the empty label is in the tree");
+        for (QAccessibleInterface* node : tree) {
+            if (node->role() == QAccessible::StaticText)
+                QVERIFY2(!node->text(QAccessible::Name).isEmpty(), "an unnamed label");
+        }
+        // The other labels are still read.
+        for (const char* text : { "Version 1.0", "Orvane Software Inc." })
+            QVERIFY2(named(tree, QString::fromLatin1(text)) != nullptr, text);
+    });
+    QVERIFY2(opened, "no modal about window");
 }
 
 RUVUD_TEST_MAIN(TestAccessibility)

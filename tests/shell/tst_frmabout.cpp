@@ -1,7 +1,9 @@
+#include <QAction>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
-#include <QAction>
+#include <QSvgRenderer>
 #include <QTest>
 #include <QTimer>
 
@@ -10,8 +12,13 @@
 #include "shell/settings.h"
 #include "shell/twips.h"
 #include "shell/frmmain.h"
+#include "support/designtable.h"
+#include "support/findchild.h"
 #include "support/seams.h"
 #include "support/testmain.h"
+
+using Design::Back;
+using Design::Kind;
 
 // Receives the addresses the program hands to the desktop.
 class UrlCatcher : public QObject
@@ -75,7 +82,7 @@ void TestFrmAbout::withAboutWindow(const std::function<void(frmabout*)>& drive)
         if (about->isVisible()) // a check failed half-way: let the test go on
             about->close();
     });
-    m_main->findChild<QAction*>("mnuAboutAbout")->trigger();
+    namedChild<QAction>(*m_main, QStringLiteral("mnuAboutAbout"))->trigger();
     QVERIFY2(driven, "About... opened no modal about window");
     // Each about window lives only while it is shown.
     QVERIFY(m_main->findChildren<frmabout*>().isEmpty());
@@ -84,58 +91,119 @@ void TestFrmAbout::withAboutWindow(const std::function<void(frmabout*)>& drive)
 
 void TestFrmAbout::looksAsDesigned()
 {
-    withAboutWindow([this](frmabout* about) {
-        QCOMPARE(about->windowTitle(), "About Dalvent's Ruvud Zelvo Generator");
-        QVERIFY(about->isModal());
-        QCOMPARE(about->windowModality(), Qt::ApplicationModal);
-        QCOMPARE(about->parentWidget(), m_main.get());
+    const QList<Design::Control> design = {
+        { .name = "Label4",
+            .left = 120,
+            .top = 120,
+            .width = 795,
+            .height = 195,
+            .sizedToText = true,
+            .caption = "Version 1.0",
+            .back = Back::Transparent },
+        { .name = "Label5",
+            .left = 360,
+            .top = 600,
+            .width = 5295,
+            .height = 855,
+            .caption = "",
+            .back = Back::Transparent,
+            .wraps = true },
+        { .name = "lblemail",
+            .left = 3120,
+            .top = 2040,
+            .width = 2910,
+            .height = 195,
+            .sizedToText = true,
+            .caption = Settings::contactEmail(),
+            .foreground = QColor(0, 0, 192),
+            .back = Back::Transparent },
+        { .name = "Picture1",
+            .kind = Kind::PictureBox,
+            .left = 360,
+            .top = 2280,
+            .width = 2295,
+            .height = 975,
+            .border = true },
+        { .name = "Label1",
+            .container = "Picture1",
+            .left = 240,
+            .top = 120,
+            .width = 1665,
+            .height = 195,
+            .sizedToText = true,
+            .caption = "Orvane Software Inc." },
+        { .name = "cmdok",
+            .kind = Kind::Button,
+            .left = 4920,
+            .top = 2880,
+            .width = 1215,
+            .height = 495,
+            .caption = "&OK",
+            .points = 9.75,
+            .bold = true },
+    };
+
+    withAboutWindow([&](frmabout* about) {
+        Design::Mismatches out;
+        const QString w = QStringLiteral("frmabout");
+        out.check(w, "caption", QStringLiteral("About Dalvent's Ruvud Zelvo Generator"),
+            about->windowTitle());
+        out.check(w, "client Width", 6300, Twips::width(about));
+        out.check(w, "client Height", 3555, Twips::height(about));
+        out.check(w, "fixed size", true, about->minimumSize() == about->maximumSize());
         const Qt::WindowFlags flags = about->windowFlags();
-        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
-        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
-        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-        QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
-        QCOMPARE(about->minimumSize(), Twips::size(6300, 3555));
-        QCOMPARE(about->maximumSize(), Twips::size(6300, 3555));
-        QCOMPARE(about->frameGeometry().center(), m_main->frameGeometry().center());
+        out.check(w, "dialog", true, about->windowType() == Qt::Dialog);
+        out.check(w, "title bar", true, flags.testFlag(Qt::WindowTitleHint));
+        out.check(w, "close box", true, flags.testFlag(Qt::WindowCloseButtonHint));
+        out.check(w, "minimize button", false, flags.testFlag(Qt::WindowMinimizeButtonHint));
+        out.check(w, "maximize button", false, flags.testFlag(Qt::WindowMaximizeButtonHint));
+        out.check(w, "help button", false, flags.testFlag(Qt::WindowContextHelpButtonHint));
+        out.check(w, "owned by the main window", true, about->parentWidget() == m_main.get());
+        out.check(w, "centre", m_main->frameGeometry().center(), about->frameGeometry().center());
+        out.check(w, "focus at start", QStringLiteral("cmdok"),
+            about->focusWidget() ? about->focusWidget()->objectName() : QString());
+        out.check(w, "Enter presses cmdok", true,
+            namedChild<QPushButton>(*about, QStringLiteral("cmdok"))->isDefault());
 
-        auto* version = about->findChild<QLabel*>("Label4");
-        QCOMPARE(version->text(), "Version 1.0");
-        QCOMPARE(version->pos(), Twips::rect(120, 120, 0, 0).topLeft());
-        QVERIFY(!version->autoFillBackground());
-        auto* notice = about->findChild<QLabel*>("Label5");
-        QCOMPARE(notice->text(), QString());
-        QCOMPARE(notice->geometry(), Twips::rect(360, 600, 5295, 855));
-        QVERIFY(notice->wordWrap());
-        auto* email = about->findChild<QLabel*>("lblemail");
-        QCOMPARE(email->text(), Settings::contactEmail());
-        QCOMPARE(email->pos(), Twips::rect(3120, 2040, 0, 0).topLeft());
-        QCOMPARE(email->palette().color(QPalette::WindowText), QColor(0, 0, 192));
-        QCOMPARE(email->cursor().shape(), Qt::PointingHandCursor);
-        auto* picture = about->findChild<QFrame*>("Picture1");
-        QCOMPARE(picture->geometry(), Twips::rect(360, 2280, 2295, 975));
-        auto* maker = picture->findChild<QLabel*>("Label1");
-        QCOMPARE(maker->text(), "Orvane Software Inc.");
-        QCOMPARE(maker->pos(), Twips::rect(240, 120, 0, 0).topLeft());
-        QVERIFY(maker->autoFillBackground());
-        auto* ok = about->findChild<QPushButton*>("cmdok");
-        QCOMPARE(ok->text(), "&OK");
-        QCOMPARE(ok->geometry(), Twips::rect(4920, 2880, 1215, 495));
-        QCOMPARE(ok->font().pointSizeF(), 9.75);
-        QVERIFY(ok->font().bold());
-        QCOMPARE(about->focusWidget(), ok);
-
-        // The background picture shows through the transparent labels; the
-        // picture box keeps the button face.
+        // The background picture at its own size from the top-left corner:
+        // every pixel outside the controls that hide it (an empty label
+        // hides nothing) is the picture's.
+        QImage picture(about->size(), QImage::Format_RGB32);
+        picture.fill(about->palette().color(QPalette::Window));
+        QPainter painter(&picture);
+        QSvgRenderer(QStringLiteral(":/artwork/about_background.svg"))
+            .render(&painter, QRectF(0, 0, 640, 480));
+        painter.end();
         const QImage shot = about->grab().toImage();
-        QCOMPARE_NE(shot.pixelColor(version->geometry().bottomRight() + QPoint(2, 2)),
-            about->palette().color(QPalette::Window));
-        QCOMPARE(shot.pixelColor(picture->geometry().center() + QPoint(0, 20)),
-            about->palette().color(QPalette::Button));
+        QRegion hidden;
+        for (const char* name : { "Label4", "lblemail", "Picture1", "cmdok" })
+            hidden += namedChild<QWidget>(*about, QString::fromLatin1(name))->geometry();
+        // Gradients may round a shade apart from one drawing to the next.
+        const auto alike = [](QRgb a, QRgb b) {
+            return qAbs(qRed(a) - qRed(b)) <= 2 && qAbs(qGreen(a) - qGreen(b)) <= 2
+                && qAbs(qBlue(a) - qBlue(b)) <= 2;
+        };
+        QPoint firstDifferent(-1, -1);
+        for (int y = 0; y < shot.height() && firstDifferent.x() < 0; ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                if (!hidden.contains(QPoint(x, y))
+                    && !alike(shot.pixel(x, y), picture.pixel(x, y))) {
+                    firstDifferent = QPoint(x, y);
+                    break;
+                }
+            }
+        }
+        out.check(
+            w, "first pixel that is not the background picture's", QPoint(-1, -1), firstDifferent);
 
+        Design::checkControls(*about, design, out);
+        QVERIFY2(out.isEmpty(), out.report().constData());
+
+        // Shown modally on the main window.
+        QCOMPARE(about->windowModality(), Qt::ApplicationModal);
         // No Cancel button: Escape leaves the window open.
         QTest::keyClick(about, Qt::Key_Escape);
         QVERIFY(about->isVisible());
-        about->close();
     });
 }
 
@@ -151,7 +219,7 @@ void TestFrmAbout::closes()
 {
     QFETCH(QString, how);
     withAboutWindow([&](frmabout* about) {
-        auto* ok = about->findChild<QPushButton*>("cmdok");
+        auto* ok = namedChild<QPushButton>(*about, QStringLiteral("cmdok"));
         if (how == "click")
             QTest::mouseClick(ok, Qt::LeftButton);
         else if (how == "enter")
@@ -172,12 +240,12 @@ void TestFrmAbout::contactLabelOpensWebmail()
     QDesktopServices::setUrlHandler(webmail.scheme(), &catcher, "open");
 
     withAboutWindow([&](frmabout* about) {
-        auto* email = about->findChild<QLabel*>("lblemail");
+        auto* email = namedChild<QLabel>(*about, QStringLiteral("lblemail"));
         QTest::mouseClick(email, Qt::LeftButton, {}, email->rect().center());
         QCOMPARE(catcher.urls, QList<QUrl> { webmail });
         QVERIFY(about->isVisible());
         QCOMPARE(QApplication::activeModalWidget(), about);
-        QTest::mouseClick(about->findChild<QPushButton*>("cmdok"), Qt::LeftButton);
+        QTest::mouseClick(namedChild<QPushButton>(*about, QStringLiteral("cmdok")), Qt::LeftButton);
     });
     QDesktopServices::unsetUrlHandler(webmail.scheme());
     QCOMPARE(m_boxes->count(), 0);
@@ -190,10 +258,10 @@ void TestFrmAbout::contactLabelTellsWhenNoBrowserStarts()
     // browser.
     QVERIFY(QGuiApplication::platformName() == "offscreen");
     withAboutWindow([&](frmabout* about) {
-        auto* email = about->findChild<QLabel*>("lblemail");
+        auto* email = namedChild<QLabel>(*about, QStringLiteral("lblemail"));
         QTest::mouseClick(email, Qt::LeftButton, {}, email->rect().center());
         QVERIFY(about->isVisible());
-        QTest::mouseClick(about->findChild<QPushButton*>("cmdok"), Qt::LeftButton);
+        QTest::mouseClick(namedChild<QPushButton>(*about, QStringLiteral("cmdok")), Qt::LeftButton);
     });
     QCOMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->last().title, "Contact.");

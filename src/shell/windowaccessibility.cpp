@@ -1,0 +1,115 @@
+#include "windowaccessibility.h"
+
+#include <QAccessibleWidget>
+#include <QFocusFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QWidget>
+
+namespace {
+
+// The windows by class name. The browser window lives in a module of its
+// own; its class name is enough to find it here.
+struct WindowRole {
+    const char* className;
+    QAccessible::Role role;
+};
+
+constexpr WindowRole Windows[] = {
+    { "frmSplash", QAccessible::Window },
+    { "frmHelp", QAccessible::Window },
+    { "frmabout", QAccessible::Dialog },
+    { "frmBrowser", QAccessible::Window },
+};
+
+// A label with neither text nor picture says nothing to a reader.
+bool saysNothing(const QWidget* widget)
+{
+    const auto* label = qobject_cast<const QLabel*>(widget);
+    return label != nullptr && label->text().isEmpty() && label->pixmap().isNull()
+        && label->picture().isNull() && label->movie() == nullptr;
+}
+
+class WindowInterface : public QAccessibleWidget
+{
+public:
+    WindowInterface(QWidget* window, QAccessible::Role role)
+        : QAccessibleWidget(window, role)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString text = QAccessibleWidget::text(t);
+        // A window without a caption shows the product's name in its title
+        // bar; a reader says the same.
+        if (t == QAccessible::Name && text.isEmpty())
+            text = QGuiApplication::applicationDisplayName();
+        return text;
+    }
+
+    int childCount() const override { return int(children().size()); }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        const QWidgetList list = children();
+        if (index < 0 || index >= list.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(list.at(index));
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (child == nullptr)
+            return -1;
+        return int(children().indexOf(qobject_cast<QWidget*>(child->object())));
+    }
+
+private:
+    // The children Qt lists for a widget, less the labels that say nothing.
+    QWidgetList children() const
+    {
+        QWidgetList list;
+        for (QObject* object : widget()->children()) {
+            auto* child = qobject_cast<QWidget*>(object);
+            if (child == nullptr || child->isWindow() || qobject_cast<QFocusFrame*>(child)
+                || qobject_cast<QMenu*>(child) || saysNothing(child))
+                continue;
+            const QString name = child->objectName();
+            if (name == QLatin1String("qt_rubberband")
+                || name == QLatin1String("qt_spinbox_lineedit"))
+                continue;
+            list.append(child);
+        }
+        return list;
+    }
+};
+
+void installFactory()
+{
+    QAccessible::installFactory(&WindowAccessibility::factory);
+}
+
+} // namespace
+
+// Installed as the library loads, before any window exists; factories only
+// answer for the class names they know, so the order among them is of no
+// account.
+Q_CONSTRUCTOR_FUNCTION(installFactory)
+
+namespace WindowAccessibility {
+
+QAccessibleInterface* factory(const QString& className, QObject* object)
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget == nullptr || !widget->isWindow())
+        return nullptr;
+    for (const WindowRole& window : Windows) {
+        if (className == QLatin1String(window.className))
+            return new WindowInterface(widget, window.role);
+    }
+    return nullptr;
+}
+
+} // namespace WindowAccessibility

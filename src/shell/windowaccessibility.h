@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class QObject;
+class QAccessibleInterface;
+
+// How screen readers see the program's own secondary windows. Qt shows a
+// window made from a plain widget as a client area, not as a window, and
+// lists a label without text as an unnamed label. The splash, help, about
+// and browser windows are shown as windows (the about window as a dialog),
+// named after their caption or, without one, after the product; labels
+// without text are left out of their children while they stay empty.
+namespace WindowAccessibility {
+
+// The accessible-interface factory for those windows, keyed on their class
+// names; it answers null for every other object. Installed when the library
+// is loaded.
+QAccessibleInterface* factory(const QString& className, QObject* object);
+
+} // namespace WindowAccessibility
