@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "games/drawnumbers.h"
-#include "games/randomsource.h"
+#include "platform/randomsource.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "startupprobe.h"
 
 #include "shell/frmmain.h"
-#include "shell/ruvudapplication.h"
-#include "shell/startup.h"
+#include "platform/ruvudapplication.h"
+#include "app/startup.h"
 
 #include <cstring>
 

@@ -7,7 +7,7 @@
 
 #include "loopbackserver.h"
 #include "shell/frmmain.h"
-#include "shell/ruvudapplication.h"
+#include "platform/ruvudapplication.h"
 #include "web/browserloader.h"
 #include "web/linkcommands.h"
 #include "web/linktable.h"

@@ -12,8 +12,8 @@
 #include "shell/frmSplash.h"
 #include "shell/frmabout.h"
 #include "shell/frmmain.h"
-#include "shell/ruvud.h"
-#include "shell/ruvudapplication.h"
+#include "platform/ruvud.h"
+#include "platform/ruvudapplication.h"
 
 namespace {
 

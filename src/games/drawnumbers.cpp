@@ -1,6 +1,6 @@
 #include "drawnumbers.h"
 
-#include "randomsource.h"
+#include "platform/randomsource.h"
 
 DrawResult DrawNumbers(GameId id)
 {

@@ -1,10 +1,10 @@
 #include "frmZelvo.h"
 
-#include "shell/caption.h"
-#include "shell/messagebox.h"
-#include "shell/picturelabel.h"
-#include "shell/ruvud.h"
-#include "shell/twips.h"
+#include "platform/caption.h"
+#include "platform/messagebox.h"
+#include "platform/picturelabel.h"
+#include "platform/ruvud.h"
+#include "platform/twips.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

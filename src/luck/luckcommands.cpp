@@ -1,7 +1,7 @@
 #include "luckcommands.h"
 
 #include "frmZelvo.h"
-#include "shell/controlarray.h"
+#include "platform/controlarray.h"
 #include "shell/frmmain.h"
 #include "shell/subsystems.h"
 

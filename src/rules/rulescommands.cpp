@@ -1,8 +1,8 @@
 #include "rulescommands.h"
 
 #include "rulestable.h"
-#include "shell/controlarray.h"
-#include "shell/messagebox.h"
+#include "platform/controlarray.h"
+#include "platform/messagebox.h"
 #include "shell/frmmain.h"
 #include "shell/subsystems.h"
 

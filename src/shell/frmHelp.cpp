@@ -1,9 +1,9 @@
 #include "frmHelp.h"
 
-#include "caption.h"
-#include "settings.h"
-#include "twips.h"
-#include "windowplacement.h"
+#include "platform/caption.h"
+#include "platform/settings.h"
+#include "platform/twips.h"
+#include "platform/windowplacement.h"
 
 #include <QIcon>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "frmSplash.h"
 
 #include "artwork.h"
-#include "caption.h"
+#include "platform/caption.h"
 #include "frmmain.h"
-#include "twips.h"
-#include "games/randomsource.h"
+#include "platform/twips.h"
+#include "platform/randomsource.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,11 +1,11 @@
 #include "frmabout.h"
 
-#include "caption.h"
-#include "messagebox.h"
-#include "picturelabel.h"
-#include "settings.h"
-#include "twips.h"
-#include "windowplacement.h"
+#include "platform/caption.h"
+#include "platform/messagebox.h"
+#include "platform/picturelabel.h"
+#include "platform/settings.h"
+#include "platform/twips.h"
+#include "platform/windowplacement.h"
 
 #include <QDesktopServices>
 #include <QFrame>

@@ -1,16 +1,16 @@
 #include "frmmain.h"
 
 #include "artwork.h"
-#include "caption.h"
-#include "controlarray.h"
-#include "beep.h"
-#include "messagebox.h"
-#include "picturelabel.h"
-#include "ruvud.h"
+#include "platform/caption.h"
+#include "platform/controlarray.h"
+#include "platform/beep.h"
+#include "platform/messagebox.h"
+#include "platform/picturelabel.h"
+#include "platform/ruvud.h"
 #include "subsystems.h"
-#include "twips.h"
+#include "platform/twips.h"
 #include "games/gamecatalogue.h"
-#include "games/numberlabel.h"
+#include "numberlabel.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -3,8 +3,8 @@
 #include "frmHelp.h"
 #include "frmabout.h"
 #include "frmmain.h"
-#include "messagebox.h"
-#include "pageprinter.h"
+#include "platform/messagebox.h"
+#include "platform/pageprinter.h"
 #include "subsystems.h"
 
 #include <QAction>

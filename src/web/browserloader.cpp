@@ -1,7 +1,7 @@
 #include "browserloader.h"
 
 #include "browsermodule.h"
-#include "shell/messagebox.h"
+#include "platform/messagebox.h"
 
 #include <QCoreApplication>
 #include <QDir>

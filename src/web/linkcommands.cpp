@@ -2,9 +2,9 @@
 
 #include "browserloader.h"
 #include "linktable.h"
-#include "shell/failure.h"
-#include "shell/picturelabel.h"
-#include "shell/ruvud.h"
+#include "platform/failure.h"
+#include "platform/picturelabel.h"
+#include "platform/ruvud.h"
 #include "shell/subsystems.h"
 
 #include "shell/frmmain.h"

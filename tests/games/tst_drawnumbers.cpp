@@ -5,7 +5,7 @@
 #include <set>
 
 #include "games/drawnumbers.h"
-#include "games/randomsource.h"
+#include "platform/randomsource.h"
 #include "support/testmain.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <set>
 
 #include "games/gamecatalogue.h"
-#include "games/generatecommands.h"
-#include "games/randomsource.h"
+#include "play/generatecommands.h"
+#include "platform/randomsource.h"
 #include "shell/frmmain.h"
-#include "shell/ruvud.h"
+#include "platform/ruvud.h"
 #include "support/testmain.h"
 
 class TestGenerateCommands : public QObject

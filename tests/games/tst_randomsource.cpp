@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "games/randomsource.h"
+#include "platform/randomsource.h"
 #include "support/testmain.h"
 
 class TestRandomSource : public QObject

@@ -19,8 +19,8 @@
 
 #include "luck/frmZelvo.h"
 #include "luck/luckcommands.h"
-#include "shell/ruvud.h"
-#include "shell/twips.h"
+#include "platform/ruvud.h"
+#include "platform/twips.h"
 #include "support/seams.h"
 #include "zelvodriver.h"
 #include "support/testmain.h"

@@ -6,7 +6,7 @@
 
 #include "luck/frmZelvo.h"
 #include "shell/frmmain.h"
-#include "shell/ruvud.h"
+#include "platform/ruvud.h"
 #include "support/seams.h"
 #include "support/findchild.h"
 #include "support/testmain.h"

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "shell/frmHelp.h"
-#include "shell/messagebox.h"
-#include "shell/ruvudapplication.h"
+#include "platform/messagebox.h"
+#include "platform/ruvudapplication.h"
 #include "closecounter.h"
 #include "shell/frmmain.h"
 

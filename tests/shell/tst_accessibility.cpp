@@ -13,7 +13,7 @@
 #include "shell/frmSplash.h"
 #include "shell/frmabout.h"
 #include "shell/frmmain.h"
-#include "shell/ruvud.h"
+#include "platform/ruvud.h"
 #include "support/findchild.h"
 #include "support/seams.h"
 #include "support/testmain.h"

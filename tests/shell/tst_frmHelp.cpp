@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "shell/frmHelp.h"
-#include "shell/settings.h"
-#include "shell/twips.h"
+#include "platform/settings.h"
+#include "platform/twips.h"
 #include "shell/frmmain.h"
 #include "support/designtable.h"
 #include "support/findchild.h"

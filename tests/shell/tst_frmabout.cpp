@@ -7,10 +7,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "shell/caption.h"
+#include "platform/caption.h"
 #include "shell/frmabout.h"
-#include "shell/settings.h"
-#include "shell/twips.h"
+#include "platform/settings.h"
+#include "platform/twips.h"
 #include "shell/frmmain.h"
 #include "support/designtable.h"
 #include "support/findchild.h"

@@ -5,9 +5,9 @@
 #include <QTest>
 
 #include "shell/frmmain.h"
-#include "shell/picturelabel.h"
-#include "shell/ruvud.h"
-#include "shell/twips.h"
+#include "platform/picturelabel.h"
+#include "platform/ruvud.h"
+#include "platform/twips.h"
 #include "support/seams.h"
 #include "support/findchild.h"
 #include "support/testmain.h"

@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "games/randomsource.h"
+#include "platform/randomsource.h"
 #include "shell/frmSplash.h"
 #include "shell/frmmain.h"
 #include "support/designtable.h"

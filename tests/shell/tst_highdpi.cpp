@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "shell/frmmain.h"
-#include "shell/picturelabel.h"
-#include "shell/twips.h"
+#include "platform/picturelabel.h"
+#include "platform/twips.h"
 #include "support/testmain.h"
 
 class TestHighDpi : public QObject

@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "shell/menucommands.h"
-#include "shell/pageprinter.h"
+#include "platform/pageprinter.h"
 #include "closecounter.h"
 #include "shell/frmmain.h"
 #include "support/seams.h"

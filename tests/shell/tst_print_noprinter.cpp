@@ -1,7 +1,7 @@
 #include <QAction>
 #include <QTest>
 
-#include "shell/pageprinter.h"
+#include "platform/pageprinter.h"
 #include "shell/frmmain.h"
 #include "support/seams.h"
 #include "support/testmain.h"

@@ -4,9 +4,9 @@
 #include <QTimer>
 #include <QTest>
 
-#include "shell/caption.h"
-#include "shell/failure.h"
-#include "shell/messagebox.h"
+#include "platform/caption.h"
+#include "platform/failure.h"
+#include "platform/messagebox.h"
 #include "support/seams.h"
 #include "support/testmain.h"
 

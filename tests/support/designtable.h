@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "shell/twips.h"
+#include "platform/twips.h"
 
 // A window's design written as a table, one row per control, and read
 // against the live widgets by one loop. Rows are written from the design,

@@ -1,6 +1,6 @@
 #include "seams.h"
 
-#include "shell/beep.h"
+#include "platform/beep.h"
 
 MessageBoxRecorder::MessageBoxRecorder()
 {

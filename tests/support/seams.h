@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "shell/messagebox.h"
+#include "platform/messagebox.h"
 
 // Answers the program's message boxes for a test and records each one.
 // Unanswered boxes get OK, or No for a question. Restores the real boxes

@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "shell/ruvudapplication.h"
+#include "platform/ruvudapplication.h"
 
 // Like QTEST_MAIN, but with the program's own application object, so the
 // tests run under the same event handling as the program.

@@ -15,9 +15,9 @@
 #include <unistd.h>
 
 #include "loopbackserver.h"
-#include "shell/failure.h"
-#include "shell/ruvud.h"
-#include "shell/twips.h"
+#include "platform/failure.h"
+#include "platform/ruvud.h"
+#include "platform/twips.h"
 #include "support/seams.h"
 #include "support/testmain.h"
 #include "web/frmBrowser.h"

@@ -11,8 +11,8 @@
 
 #include "loopbackserver.h"
 #include "shell/frmmain.h"
-#include "shell/picturelabel.h"
-#include "shell/ruvud.h"
+#include "platform/picturelabel.h"
+#include "platform/ruvud.h"
 #include "support/seams.h"
 #include "support/testmain.h"
 #include "web/browserloader.h"

@@ -1,11 +1,11 @@
 #include "generatecommands.h"
 
-#include "drawnumbers.h"
-#include "numberlabel.h"
-#include "randomsource.h"
-#include "shell/controlarray.h"
+#include "games/drawnumbers.h"
+#include "shell/numberlabel.h"
+#include "platform/randomsource.h"
+#include "platform/controlarray.h"
 #include "shell/frmmain.h"
-#include "shell/ruvud.h"
+#include "platform/ruvud.h"
 #include "shell/subsystems.h"
 
 #include <QAbstractButton>

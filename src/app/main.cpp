@@ -1,5 +1,5 @@
-#include "shell/ruvudapplication.h"
-#include "shell/startup.h"
+#include "platform/ruvudapplication.h"
+#include "startup.h"
 
 int main(int argc, char** argv)
 {

@@ -1,8 +1,8 @@
 #include "startup.h"
 
-#include "artwork.h"
-#include "frmSplash.h"
-#include "frmmain.h"
+#include "shell/artwork.h"
+#include "shell/frmSplash.h"
+#include "shell/frmmain.h"
 
 #include <QApplication>
 #include <QPointer>
