@@ -6,16 +6,11 @@
 
 #include "games/drawnumbers.h"
 #include "games/randomsource.h"
+#include "support/scripteddraw.h"
 #include "support/testmain.h"
 #include "support/testseed.h"
 
 namespace {
-
-// The value whose position in a pool of n is p.
-float at(int p, int n)
-{
-    return (static_cast<float>(p) + 0.5f) / static_cast<float>(n);
-}
 
 const float LargestBelowOne = std::nextafter(1.0f, 0.0f);
 
@@ -26,6 +21,17 @@ float idle(std::size_t)
 }
 
 } // namespace
+
+// A draw that differs prints its numbers.
+namespace QTest {
+template <> char* toString(const DrawResult& draw)
+{
+    QByteArray text;
+    for (auto number : draw)
+        text += (text.isEmpty() ? "" : " ") + QByteArray::number(number);
+    return qstrdup(text.isEmpty() ? "(none)" : text.constData());
+}
+} // namespace QTest
 
 class TestDrawNumbers : public QObject
 {
@@ -38,9 +44,8 @@ private slots:
 
     void shuffleCountBounds_data();
     void shuffleCountBounds();
-    void exchangesAndPicksInOrder();
-    void rejectedAttemptTakesFreshValuesFromSamePool();
-    void pickThreeKeepsRepeats();
+    void scriptedDraws_data();
+    void scriptedDraws();
     void noGameConsumesNothing_data();
     void noGameConsumesNothing();
     void drawNumbersUsesTheSeam();
@@ -95,48 +100,56 @@ void TestDrawNumbers::shuffleCountBounds()
     QCOMPARE(result, DrawResult({ 0, 0, 0 }));
 }
 
-void TestDrawNumbers::exchangesAndPicksInOrder()
+void TestDrawNumbers::scriptedDraws_data()
 {
-    // The first exchange swaps positions 0 and 48 (1 and 49); all others are
-    // idle; then the attempt picks positions 0, 48, 30, 3, 16 and 5.
-    const int n = 49;
-    std::vector<float> script { 0.0f, at(0, n), at(48, n) };
-    const std::size_t attemptStart = 1 + 2 * 50001;
-    const std::vector<int> picks { 0, 48, 30, 3, 16, 5 };
-    ScriptedRandomSource source(script, [&](std::size_t index) {
-        return index >= attemptStart ? at(picks.at(index - attemptStart), n) : 0.0f;
-    });
-    const DrawResult result = DrawNumbersWith(1, source);
-    QCOMPARE(result, DrawResult({ 49, 1, 31, 4, 17, 6 }));
-    QCOMPARE(source.consumed(), attemptStart + 6);
+    QTest::addColumn<int>("game");
+    QTest::addColumn<DrawScript>("script");
+    QTest::addColumn<DrawResult>("expected");
+    QTest::addColumn<int>("consumed");
+
+    const int shuffle = 1 + 2 * 50001; // the count, then two values per exchange
+
+    // The first exchange swaps 1 and 49; the picks come back in pick order.
+    QTest::newRow("Ruvud 649: first exchange, picks unsorted")
+        << 1 << DrawScript { 49, { { 0, { 0, 48 } } }, { 0, 48, 30, 3, 16, 5 } }
+        << DrawResult { 49, 1, 31, 4, 17, 6 } << shuffle + 6;
+    // The shuffle runs S + 1 times: the 50001st exchange still counts.
+    QTest::newRow("Ontario 49: last exchange")
+        << 3 << DrawScript { 49, { { 50000, { 5, 40 } } }, { 5, 40, 0, 1, 2, 3 } }
+        << DrawResult { 41, 6, 1, 2, 3, 4 } << shuffle + 6;
+    // Picks 0 and 2 repeat: the whole attempt goes, seven fresh values pick
+    // again from the same pool, which keeps its exchange of 1 and 47.
+    QTest::newRow("Super 7: repeat far apart, retry from the same pool")
+        << 4
+        << DrawScript { 47, { { 0, { 0, 46 } } },
+               { 2, 9, 2, 4, 5, 6, 7, 46, 0, 10, 20, 30, 40, 1 } }
+        << DrawResult { 1, 47, 11, 21, 31, 41, 2 } << shuffle + 14;
+    // The first and the last number of an attempt are a pair too.
+    QTest::newRow("Lottario: first and last repeat")
+        << 5 << DrawScript { 45, {}, { 0, 1, 2, 3, 4, 0, 44, 1, 2, 3, 4, 5 } }
+        << DrawResult { 45, 2, 3, 4, 5, 6 } << shuffle + 12;
+    // Pick 3 keeps repeats, three equal digits included; 0 is a digit.
+    QTest::newRow("Pick 3: three equal digits")
+        << 2 << DrawScript { 10, { { 0, { 0, 9 } } }, { 9, 9, 9 } } << DrawResult { 0, 0, 0 }
+        << shuffle + 3;
 }
 
-void TestDrawNumbers::rejectedAttemptTakesFreshValuesFromSamePool()
+void TestDrawNumbers::scriptedDraws()
 {
-    // Super 7: the first attempt repeats position 2; the second is taken
-    // from the same unshuffled-again pool with seven fresh values.
-    const int n = 47;
-    const std::size_t attemptStart = 1 + 2 * 50001;
-    const std::vector<int> picks { 2, 9, 2, 4, 5, 6, 7, /* second attempt */ 46, 0, 10, 20, 30, 40,
-        1 };
-    ScriptedRandomSource source({ 0.0f }, [&](std::size_t index) {
-        return index >= attemptStart ? at(picks.at(index - attemptStart), n) : 0.0f;
-    });
-    const DrawResult result = DrawNumbersWith(4, source);
-    QCOMPARE(result, DrawResult({ 47, 1, 11, 21, 31, 41, 2 }));
-    QCOMPARE(source.consumed(), attemptStart + 14);
-}
+    QFETCH(int, game);
+    QFETCH(DrawScript, script);
+    QFETCH(int, consumed);
 
-void TestDrawNumbers::pickThreeKeepsRepeats()
-{
-    const int n = 10;
-    const std::size_t attemptStart = 1 + 2 * 50001;
-    const std::vector<int> picks { 7, 7, 3 };
-    ScriptedRandomSource source({ 0.0f }, [&](std::size_t index) {
-        return index >= attemptStart ? at(picks.at(index - attemptStart), n) : 0.0f;
-    });
-    QCOMPARE(DrawNumbersWith(2, source), DrawResult({ 7, 7, 3 }));
-    QCOMPARE(source.consumed(), attemptStart + 3);
+    ScriptedRandomSource source(script.values());
+    DrawResult result;
+    try {
+        result = DrawNumbersWith(static_cast<GameId>(game), source);
+    } catch (const std::out_of_range&) {
+        QFAIL(qPrintable(
+            QStringLiteral("the draw wanted more than the %1 scripted values").arg(script.size())));
+    }
+    QTEST(result, "expected");
+    QCOMPARE(source.consumed(), std::size_t(consumed));
 }
 
 void TestDrawNumbers::noGameConsumesNothing_data()
