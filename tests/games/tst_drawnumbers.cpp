@@ -49,6 +49,8 @@ private slots:
     void noGameConsumesNothing_data();
     void noGameConsumesNothing();
     void drawNumbersUsesTheSeam();
+    void positionFromBitsIsFloorOfValue();
+    void bitsAndValuesDrawAlike();
 
     void everyNumberOccursAndRulesHold();
     void eachLabelIsUniform();
@@ -174,6 +176,55 @@ void TestDrawNumbers::drawNumbersUsesTheSeam()
     Random::setOverride(&source);
     QCOMPARE(DrawNumbers(2), DrawResult({ 9, 9, 9 }));
     QCOMPARE(source.consumed(), std::size_t(1 + 2 * 150000 + 3));
+}
+
+// The draw takes the positions of the real source from the 24 bits k of each
+// value: (k * N) >> 24 must be floor(r * N) for r = k * 2^-24, for every k
+// and every pool size up to the largest, 822 million cases.
+void TestDrawNumbers::positionFromBitsIsFloorOfValue()
+{
+    for (int n = 1; n <= MaxPoolSize; ++n) {
+        std::uint32_t firstWrong = 0;
+        bool wrong = false;
+        for (std::uint32_t k = 0; k < (1u << 24); ++k) {
+            const bool differs
+                = positionOfBits(k, n) != positionOf(PcgRandomSource::toUnit(k << 8), n);
+            if (differs && !wrong)
+                firstWrong = k;
+            wrong = wrong || differs;
+        }
+        QVERIFY2(!wrong,
+            qPrintable(QStringLiteral("pool of %1, k = %2: %3 from the bits, %4 from the value")
+                           .arg(n)
+                           .arg(firstWrong)
+                           .arg(positionOfBits(firstWrong, n))
+                           .arg(positionOf(PcgRandomSource::toUnit(firstWrong << 8), n))));
+    }
+    // Both ends of the range, for the largest pool.
+    QCOMPARE(positionOfBits(0, 49), 0);
+    QCOMPARE(positionOfBits((1u << 24) - 1, 49), 48);
+}
+
+// The real source gives its positions from the bits, a source of values
+// alone from the values: from one seed both make the same draws and take
+// the same number of values.
+void TestDrawNumbers::bitsAndValuesDrawAlike()
+{
+    struct ValuesOnly {
+        PcgRandomSource& source;
+        float next() { return source.next(); }
+    };
+    PcgRandomSource withBits;
+    withBits.reseed(m_seed);
+    PcgRandomSource plain;
+    plain.reseed(m_seed);
+    ValuesOnly valuesOnly { plain };
+    for (GameId id = 1; id <= 5; ++id) {
+        for (int draw = 0; draw < 20; ++draw) {
+            QCOMPARE(DrawNumbersWith(id, withBits), DrawNumbersWith(id, valuesOnly));
+            QVERIFY(withBits.engine() == plain.engine());
+        }
+    }
 }
 
 void TestDrawNumbers::everyNumberOccursAndRulesHold()
