@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 
 class PictureLabel;
 class QGroupBox;
@@ -76,6 +77,11 @@ private:
     QLabel* Label2 = nullptr;
     QTimer* Timer1 = nullptr;
 
+    int framePixels() const;
+    void heightApplied(int clientHeight);
+
     int m_outerHeightSet = 0; // the twips last given to setOuterHeight
-    bool m_frameUnknown = false; // shown, not yet activated
+    int m_framePixels = 0; // the window manager's frame, once it has framed the window
+    QList<int> m_clientHeightsAsked; // client heights on their way to the window
+    bool m_settingHeight = false; // within setOuterHeight
 };
