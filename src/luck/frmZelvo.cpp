@@ -7,7 +7,6 @@
 #include "shell/twips.h"
 
 #include <QCloseEvent>
-#include <QResizeEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QIcon>
@@ -15,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTextBlock>
@@ -414,12 +414,10 @@ bool frmZelvo::event(QEvent* event)
         // the time it makes it active the frame is known. The frame is read
         // once, here, and the outer height set before is made good in it.
         const int frame = Twips::frameHeightPixels(this);
-        if (frame > 0 && frame != framePixels()) {
-            m_framePixels = frame;
+        const bool changed = frame > 0 && frame != framePixels();
+        m_framePixels = frame;
+        if (changed)
             setOuterHeight(m_outerHeightSet);
-        } else {
-            m_framePixels = frame;
-        }
     }
     return handled;
 }
