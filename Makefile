@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test test-sanitizers bench screenshots package clean
+.PHONY: deps configure build run test soak test-sanitizers bench screenshots package clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -18,6 +18,18 @@ run: build
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The statistical draw test and the randomized session with fresh seeds and
+# many more draws and steps; each prints its seed. `make soak SEED=<seed>`
+# replays a run with that seed.
+SEED ?=
+soak: build
+	@status=0; \
+	export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 LANG=C.UTF-8 RUVUD_SOAK=1; \
+	$(if $(SEED),export RUVUD_TEST_SEED=$(SEED) RUVUD_SESSION_SEED=$(SEED);) \
+	$(BUILD)/tests/games/tst_drawnumbers || status=1; \
+	$(BUILD)/tests/shell/tst_randomsession || status=1; \
+	exit $$status
 
 bench: build
 	@$(BUILD)/bench/bench_drawnumbers

@@ -1,9 +1,22 @@
-// The cost of one draw per game, against drawing the same number of random
-// values from the same generator alone. Prints the cost of one exchange and
-// the ratio of an exchange to its two random values.
+// The cost of one draw per game with the real random source, and the cost of
+// one exchange of the shuffle against its two random values drawn alone
+// from the same generator.
+//
+// The Google Benchmark rows give the whole draws. The exchange ratio is
+// measured apart from them, in interleaved rounds: each round times a few
+// draws and, right next to them, exactly as many random values as those
+// draws' exchanges take, in alternating order; the figures are the medians
+// over the rounds and the spread is the quartiles of the per-round ratios.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "games/drawnumbers.h"
 #include "platform/randomsource.h"
@@ -20,66 +33,169 @@ void BM_DrawNumbers(benchmark::State& state)
 }
 BENCHMARK(BM_DrawNumbers)->DenseRange(1, 5)->Unit(benchmark::kMicrosecond);
 
-// A draw makes on average S + 1 = 100000.5 exchanges of two random values
-// each (S is uniform over 50000..149999); the values alone are timed for
-// that many exchanges.
-constexpr double MeanExchanges = 100000.5;
-constexpr int ValuesPerDraw = 200001;
+// One exchange takes two random values, as the draw takes them: the value's
+// 24 bits where the draw works on those, otherwise the value itself.
+template <class Source> std::uint32_t takeValue(Source& source)
+{
+    if constexpr (requires { source.nextBits(); })
+        return source.nextBits();
+    else
+        return std::bit_cast<std::uint32_t>(source.next());
+}
 
+// The values of an average draw's exchanges alone: S + 1 is 100000.5 on
+// average (S is uniform over 50000..149999).
 void BM_RandomValuesAlone(benchmark::State& state)
 {
     PcgRandomSource source;
     for (auto _ : state) {
-        float sum = 0;
-        for (int i = 0; i < ValuesPerDraw; ++i)
-            sum += source.next();
-        benchmark::DoNotOptimize(sum);
+        std::uint32_t folded = 0;
+        for (int i = 0; i < 200001; ++i)
+            folded ^= takeValue(source);
+        benchmark::DoNotOptimize(folded);
     }
 }
 BENCHMARK(BM_RandomValuesAlone)->Unit(benchmark::kMicrosecond);
 
-// Collects the figures and prints, per game, the cost of one exchange and
-// its ratio to the two random values alone.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const double us = run.GetAdjustedRealTime();
-            if (run.benchmark_name() == "BM_RandomValuesAlone")
-                m_values = us;
-            else
-                m_draws.emplace_back(run.report_label, us);
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        if (m_values <= 0)
-            return;
-        const double valuesNs = m_values * 1000.0 / MeanExchanges;
-        std::printf("\ntwo random values alone: %.2f ns\n", valuesNs);
-        for (const auto& [game, us] : m_draws) {
-            const double exchangeNs = us * 1000.0 / MeanExchanges;
-            std::printf("%-11s one exchange: %.2f ns, ratio %.2f (goal: at most 1.50)\n",
-                        game.c_str(), exchangeNs, exchangeNs / valuesNs);
-        }
-    }
+using Clock = std::chrono::steady_clock;
 
-private:
-    double m_values = 0;
-    std::vector<std::pair<std::string, double>> m_draws;
+double quantile(std::vector<double> values, double q)
+{
+    std::sort(values.begin(), values.end());
+    const double at = q * static_cast<double>(values.size() - 1);
+    const auto below = static_cast<std::size_t>(std::floor(at));
+    const auto above = std::min(below + 1, values.size() - 1);
+    return values[below] + (values[above] - values[below]) * (at - static_cast<double>(below));
+}
+
+struct ExchangeFigures {
+    std::string game;
+    double exchangeNs; // median over the rounds
+    double valuesNs; // median over the rounds
+    double ratio; // median of the per-round ratios
+    double ratioLow; // first quartile
+    double ratioHigh; // third quartile
 };
+
+// The exchanges of the next draw from `source`: S + 1, from its first value.
+long exchangesOfNextDraw(const PcgRandomSource& source)
+{
+    PcgRandomSource probe = source;
+    return static_cast<long>(std::floor(static_cast<double>(probe.next()) * 100000.0 + 50000.0))
+        + 1;
+}
+
+// One round for one game: `draws` draws, and as many values alone as their
+// exchanges take, in the given order. Returns the two times in nanoseconds
+// and the number of exchanges.
+struct RoundTimes {
+    double draws;
+    double values;
+    long exchanges;
+};
+
+RoundTimes timeRound(GameId id, std::uint64_t seed, int draws, bool drawsFirst)
+{
+    PcgRandomSource drawSource;
+    drawSource.reseed(seed);
+    PcgRandomSource valueSource;
+    valueSource.reseed(~seed);
+    long exchanges = 0;
+    {
+        PcgRandomSource ahead = drawSource;
+        for (int d = 0; d < draws; ++d) {
+            exchanges += exchangesOfNextDraw(ahead);
+            DrawNumbersWith(id, ahead);
+        }
+    }
+    const auto timeDraws = [&] {
+        const auto start = Clock::now();
+        for (int d = 0; d < draws; ++d)
+            benchmark::DoNotOptimize(DrawNumbersWith(id, drawSource));
+        return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    };
+    const auto timeValues = [&] {
+        const auto start = Clock::now();
+        std::uint32_t folded = 0;
+        for (long i = 0; i < 2 * exchanges; ++i)
+            folded ^= takeValue(valueSource);
+        benchmark::DoNotOptimize(folded);
+        return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    };
+    RoundTimes times { 0, 0, exchanges };
+    if (drawsFirst) {
+        times.draws = timeDraws();
+        times.values = timeValues();
+    } else {
+        times.values = timeValues();
+        times.draws = timeDraws();
+    }
+    return times;
+}
+
+// Every round visits every game, so that the games share the machine's
+// moods; within a round the order of draws and values alternates.
+std::vector<ExchangeFigures> measureExchanges(int rounds, int drawsPerRound)
+{
+    std::vector<GameId> games;
+    for (const GameInfo& game : GameCatalogue) {
+        if (game.count > 0)
+            games.push_back(game.id);
+    }
+    std::vector<std::vector<double>> exchangeNs(games.size()), valuesNs(games.size()),
+        ratios(games.size());
+    for (int round = -1; round < rounds; ++round) { // round -1 warms up
+        for (std::size_t g = 0; g < games.size(); ++g) {
+            const auto seed = 0x5eed0000ull + static_cast<std::uint64_t>(round + 1) * 7919u + g;
+            const RoundTimes t = timeRound(games[g], seed, drawsPerRound, (round + g) % 2 == 0);
+            if (round < 0)
+                continue;
+            exchangeNs[g].push_back(t.draws / static_cast<double>(t.exchanges));
+            valuesNs[g].push_back(t.values / static_cast<double>(t.exchanges));
+            ratios[g].push_back(t.draws / t.values);
+        }
+    }
+    std::vector<ExchangeFigures> figures;
+    for (std::size_t g = 0; g < games.size(); ++g) {
+        figures.push_back({ std::string(findGame(games[g])->name), quantile(exchangeNs[g], 0.5),
+            quantile(valuesNs[g], 0.5), quantile(ratios[g], 0.5), quantile(ratios[g], 0.25),
+            quantile(ratios[g], 0.75) });
+    }
+    return figures;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+
+    constexpr double Goal = 1.5;
+    constexpr int Rounds = 101;
+    constexpr int DrawsPerRound = 4;
+    std::printf("\none exchange of the shuffle against its two random values alone "
+                "(%d interleaved rounds of %d draws; medians, ratio quartiles):\n",
+        Rounds, DrawsPerRound);
+    std::vector<std::string> table;
+    for (const ExchangeFigures& f : measureExchanges(Rounds, DrawsPerRound)) {
+        std::printf(
+            "%-11s one exchange %.2f ns, two values %.2f ns, ratio %.2f (quartiles %.2f-%.2f) "
+            "(goal: at most %.2f)\n",
+            f.game.c_str(), f.exchangeNs, f.valuesNs, f.ratio, f.ratioLow, f.ratioHigh, Goal);
+        char line[256];
+        std::snprintf(line, sizeof line,
+            "TABLE\tOne exchange of the %s shuffle, against its two random values "
+            "(ratio quartiles %.2f-%.2f over %d rounds)\t%.2f ns\t%.2f ns\t%.2f\t≤ %.2f",
+            f.game.c_str(), f.ratioLow, f.ratioHigh, Rounds, f.exchangeNs, f.valuesNs, f.ratio,
+            Goal);
+        table.emplace_back(line);
+    }
+    std::fflush(stdout);
+    for (const std::string& line : table)
+        std::printf("%s\n", line.c_str());
     return 0;
 }

@@ -19,7 +19,7 @@ packages=(
     python3 xvfb xauth
     # the desktop lane: a private X server with a real window manager, and
     # X clients that read what the window manager shows
-    openbox x11-utils xdotool
+    openbox x11-utils xdotool libxcb1-dev
     # installing and packaging: validators and the Debian package tools
     appstream desktop-file-utils dpkg-dev file
 )

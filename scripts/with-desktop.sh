@@ -5,8 +5,9 @@
 # manager (openbox), as on a user's desktop, and ends both afterwards. The
 # display number is picked free by the X server itself. Everything the
 # server and the window manager write stays in a temporary folder that is
-# removed at the end. COMMAND gets DISPLAY and QT_QPA_PLATFORM=xcb; its exit
-# status is this script's.
+# removed at the end. COMMAND gets DISPLAY and QT_QPA_PLATFORM=xcb, and a home,
+# XDG folders and a runtime folder of its own in that temporary folder; its
+# exit status is this script's.
 set -euo pipefail
 
 if [ $# -eq 0 ]; then
@@ -57,6 +58,13 @@ done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
     { echo "with-desktop: the window manager did not start" >&2; exit 1; }
 
+# The command's home, desktop folders and runtime folder are fresh ones in
+# the temporary folder too, so nothing it writes outlives the run.
+mkdir -p "$tmp/home" "$tmp/home/config" "$tmp/home/cache" "$tmp/home/data" "$tmp/home/state" \
+    "$tmp/runtime"
+chmod 700 "$tmp/runtime"
+export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/config" XDG_CACHE_HOME="$tmp/home/cache" \
+    XDG_DATA_HOME="$tmp/home/data" XDG_STATE_HOME="$tmp/home/state" XDG_RUNTIME_DIR="$tmp/runtime"
 export QT_QPA_PLATFORM=xcb
 status=0
 "$@" || status=$?

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTextBlock>
@@ -135,8 +136,9 @@ void frmZelvo::destroyInstance()
 }
 
 frmZelvo::frmZelvo()
+    // A window of its own, not a dialog of another: it has a task-bar button.
     : QDialog(nullptr,
-        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmZelvo"));
@@ -262,15 +264,47 @@ void frmZelvo::chooseWrapping(int position, int added)
     Text1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
+// The frame around the window: as the window manager drew it, once it has
+// framed the window; until then, or where the platform draws none, the
+// designed 330 twips above and 45 below.
+int frmZelvo::framePixels() const
+{
+    return m_framePixels > 0 ? m_framePixels : Twips::toPixels(330 + 45);
+}
+
+// While heights asked for are still on their way through the window manager,
+// the window reports sizes it had before them; the height it is getting is
+// then the last one asked for.
 int frmZelvo::outerHeight() const
 {
-    return Twips::readBack(Twips::outerHeightPixels(this), m_outerHeightSet);
+    const int client = m_clientHeightsAsked.isEmpty() ? height() : m_clientHeightsAsked.last();
+    return Twips::readBack(Twips::outerHeightPixels(client, framePixels()), m_outerHeightSet);
 }
 
 void frmZelvo::setOuterHeight(int twips)
 {
     m_outerHeightSet = twips;
-    setFixedHeight(Twips::clientHeightForOuter(this, twips));
+    const int client = Twips::clientHeightForOuter(twips, framePixels());
+    const int before = m_clientHeightsAsked.isEmpty() ? height() : m_clientHeightsAsked.last();
+    m_settingHeight = true;
+    setFixedHeight(client);
+    if (height() != client)
+        resize(width(), client);
+    m_settingHeight = false;
+    if (client != before && isVisible())
+        m_clientHeightsAsked.append(client);
+}
+
+// A size the window has been given, by the window manager or by anyone else:
+// the heights asked for up to it have arrived. A size not asked for here
+// ends the wait for all of them.
+void frmZelvo::heightApplied(int clientHeight)
+{
+    const qsizetype at = m_clientHeightsAsked.indexOf(clientHeight);
+    if (at < 0)
+        m_clientHeightsAsked.clear();
+    else
+        m_clientHeightsAsked.remove(0, at + 1);
 }
 
 int frmZelvo::tagNumber() const
@@ -391,12 +425,18 @@ void frmZelvo::reject()
 
 bool frmZelvo::event(QEvent* event)
 {
+    if (event->type() == QEvent::Resize && !m_settingHeight)
+        heightApplied(static_cast<QResizeEvent*>(event)->size().height());
     const bool handled = QDialog::event(event);
-    if (event->type() == QEvent::WindowActivate && m_frameUnknown) {
-        // The platform may give the window its frame only when it first
-        // appears: the outer height set before is made good now.
-        m_frameUnknown = false;
-        setOuterHeight(m_outerHeightSet);
+    if (event->type() == QEvent::WindowActivate && m_framePixels <= 0) {
+        // The window manager frames the window when it first appears; by
+        // the time it makes it active the frame is known. The frame is read
+        // once, here, and the outer height set before is made good in it.
+        const int frame = Twips::frameHeightPixels(this);
+        const bool changed = frame > 0 && frame != framePixels();
+        m_framePixels = frame;
+        if (changed)
+            setOuterHeight(m_outerHeightSet);
     }
     return handled;
 }
@@ -406,7 +446,6 @@ void frmZelvo::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return; // restored from a minimized state: no new showing
-    m_frameUnknown = true;
     Form_Activate();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QTextCursor>
+#include <QList>
 
 class PictureLabel;
 class QGroupBox;
@@ -78,6 +79,11 @@ private:
     QTimer* Timer1 = nullptr;
 
     QTextCursor m_longRun; // in the paragraph of the last long run found
+    int framePixels() const;
+    void heightApplied(int clientHeight);
+
     int m_outerHeightSet = 0; // the twips last given to setOuterHeight
-    bool m_frameUnknown = false; // shown, not yet activated
+    int m_framePixels = 0; // the window manager's frame, once it has framed the window
+    QList<int> m_clientHeightsAsked; // client heights on their way to the window
+    bool m_settingHeight = false; // within setOuterHeight
 };

@@ -25,6 +25,9 @@ public:
 
     float next() override { return nextValue(); }
     float nextValue() noexcept { return toUnit(m_engine()); }
+    // The next value as its 24 bits k, the value being k * 2^-24: the same
+    // engine output that nextValue() would have turned into a float.
+    std::uint32_t nextBits() noexcept { return m_engine() >> 8; }
 
     // The top 24 bits of an engine output as a value in [0, 1).
     static constexpr float toUnit(std::uint32_t bits) noexcept

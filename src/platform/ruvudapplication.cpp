@@ -1,6 +1,7 @@
 #include "ruvudapplication.h"
 
 #include "failure.h"
+#include "windowtitles.h"
 
 #include <exception>
 
@@ -8,7 +9,9 @@ RuvudApplication::RuvudApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("ruvud-zelvo"));
-    setApplicationDisplayName(QStringLiteral("Dalvent's Ruvud Zelvo Generator"));
+    // No display name: on a desktop the toolkit would add it to every window
+    // title that does not end with it. Each window sets its own caption.
+    WindowTitles::install();
     setOrganizationName(QStringLiteral("Orvane Software Inc."));
     setApplicationVersion(QStringLiteral("1.0"));
     setDesktopFileName(QStringLiteral("com.orvanesoftware.RuvudZelvo"));

@@ -40,10 +40,22 @@ inline void move(QWidget* widget, int left, int top)
     widget->move(toPixels(left), toPixels(top));
 }
 
-inline int left(const QWidget* widget) { return fromPixels(widget->x()); }
-inline int top(const QWidget* widget) { return fromPixels(widget->y()); }
-inline int width(const QWidget* widget) { return fromPixels(widget->width()); }
-inline int height(const QWidget* widget) { return fromPixels(widget->height()); }
+inline int left(const QWidget* widget)
+{
+    return fromPixels(widget->x());
+}
+inline int top(const QWidget* widget)
+{
+    return fromPixels(widget->y());
+}
+inline int width(const QWidget* widget)
+{
+    return fromPixels(widget->width());
+}
+inline int height(const QWidget* widget)
+{
+    return fromPixels(widget->height());
+}
 
 // A length read back from a widget: the twips it was last set to while the
 // widget still has the pixels that value gave, else the measured pixels in
@@ -54,19 +66,27 @@ constexpr int readBack(int measuredPixels, int lastSetTwips)
     return toPixels(lastSetTwips) == measuredPixels ? lastSetTwips : fromPixels(measuredPixels);
 }
 
-// The outer height of a top-level window in pixels: title bar and borders
-// included. Where the platform reports no frame, it is the client height.
-inline int outerHeightPixels(const QWidget* window)
+// The height in pixels of the frame around a top-level window (title bar
+// and borders), 0 where the platform reports none. Read it once the window
+// manager has framed the window, not while a resize is under way: until the
+// window manager has answered, the window reports a size it had before.
+inline int frameHeightPixels(const QWidget* window)
 {
-    return window->frameGeometry().height();
+    return window->frameGeometry().height() - window->height();
 }
 
-// The client height in pixels that gives a top-level window the outer height
-// `twips`, with the frame the window has now.
-inline int clientHeightForOuter(const QWidget* window, int twips)
+// The outer height in pixels of a window with a client area `clientPixels`
+// high in a frame `framePixels` high.
+constexpr int outerHeightPixels(int clientPixels, int framePixels)
 {
-    const int frame = window->frameGeometry().height() - window->height();
-    const int client = toPixels(twips) - frame;
+    return clientPixels + framePixels;
+}
+
+// The client height in pixels that gives a window in a frame `framePixels`
+// high the outer height `twips`.
+constexpr int clientHeightForOuter(int twips, int framePixels)
+{
+    const int client = toPixels(twips) - framePixels;
     return client < 0 ? 0 : client;
 }
 

@@ -72,10 +72,11 @@ QList<HelpLabel> helpLabels()
 } // namespace
 
 frmHelp::frmHelp(QWidget* owner)
-    // A window of its own that belongs to the main window: the desktop keeps
-    // it beside its owner and gives it no task-bar button of its own.
+    // A window of its own that belongs to the main window: a dialog is marked
+    // transient for its owner, so the desktop keeps it beside its owner and
+    // gives it no task-bar button of its own. It is not modal.
     : QWidget(owner,
-        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
             | Qt::MSWindowsFixedSizeDialogHint)
 {

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -113,6 +114,14 @@ bool frmSplash::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate)
         Form_Activate();
     return QWidget::event(event);
+}
+
+// A splash window is not made active by every window manager on its own; it
+// asks to be, so that it becomes the program's active window when it shows.
+void frmSplash::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    activateWindow();
 }
 
 void frmSplash::Timer1_Timer()

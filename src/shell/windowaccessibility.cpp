@@ -2,7 +2,6 @@
 
 #include <QAccessibleWidget>
 #include <QFocusFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QWidget>
@@ -42,10 +41,10 @@ public:
     QString text(QAccessible::Text t) const override
     {
         QString text = QAccessibleWidget::text(t);
-        // A window without a caption shows the product's name in its title
-        // bar; a reader says the same.
+        // A window without a caption has an empty title bar; a reader names
+        // it after the product, as the main window's caption does.
         if (t == QAccessible::Name && text.isEmpty())
-            text = QGuiApplication::applicationDisplayName();
+            text = QStringLiteral("Dalvent's Ruvud Zelvo Generator");
         return text;
     }
 

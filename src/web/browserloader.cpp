@@ -94,11 +94,16 @@ QStringList moduleCandidates()
 {
     if (!g_modulePath.isEmpty())
         return { g_modulePath };
-    QStringList places { QDir(QCoreApplication::applicationDirPath()).filePath(moduleFileName()) };
-#ifdef RUVUD_BROWSER_INSTALL_DIR
-    places << QDir(QStringLiteral(RUVUD_BROWSER_INSTALL_DIR)).filePath(moduleFileName());
-#endif
-    return places;
+    // Next to the program in the build folder; installed, in the private
+    // library folder beside the program's own folder, wherever the tree was
+    // installed.
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    return {
+        programDir.filePath(moduleFileName()),
+        QDir::cleanPath(programDir.filePath(
+            QStringLiteral("../%1/%2")
+                .arg(QLatin1String(RUVUD_BROWSER_PRIVATE_LIBDIR), moduleFileName()))),
+    };
 }
 
 QString unavailableText(const QString& detail)

@@ -1,6 +1,5 @@
 #include <QAbstractButton>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QTest>
 
 #include <set>
@@ -10,6 +9,8 @@
 #include "platform/randomsource.h"
 #include "shell/frmmain.h"
 #include "platform/ruvud.h"
+#include "support/findchild.h"
+#include "support/scripteddraw.h"
 #include "support/testmain.h"
 
 class TestGenerateCommands : public QObject
@@ -25,16 +26,19 @@ private slots:
     void statusLabelFollowsTheFlag();
     void clearHidesAllStatusLabelsResetsOneGame();
     void generateLeavesOtherGamesAlone();
-    void numbersHaveNoPaddingOrZeros();
+    void twoGeneratesDrawIndependently();
+    void numbersShowAsPlainDecimals_data();
+    void numbersShowAsPlainDecimals();
     void hourglassCoversTheDraw();
     void customPanelDrawsNothing();
 
 private:
-    QLabel* label(const QString& name) { return m_window->findChild<QLabel*>(name); }
+    QLabel* label(const QString& name) { return namedChild<QLabel>(*m_window, name); }
     QStringList numbers(GameId id);
     void press(const char* array, int index)
     {
-        m_window->findChild<QAbstractButton*>(QStringLiteral("%1_%2").arg(array).arg(index))->click();
+        namedChild<QAbstractButton>(*m_window, QStringLiteral("%1_%2").arg(array).arg(index))
+            ->click();
     }
     bool statusShown(int index)
     {
@@ -82,7 +86,6 @@ void TestGenerateCommands::generateFillsAValidDraw()
     m_window->imgpic_Click(static_cast<std::int16_t>(game - 1));
     QCOMPARE(numbers(info.id), QStringList(info.count, QStringLiteral("*")));
     const auto reseeds = Random::reseedCount();
-    QStringList previous;
     for (int round = 0; round < 3; ++round) {
         press("cmdgenerate", game);
         QCOMPARE(Random::reseedCount(), reseeds + round + 1);
@@ -97,7 +100,6 @@ void TestGenerateCommands::generateFillsAValidDraw()
         }
         if (info.allDifferent)
             QCOMPARE(int(distinct.size()), int(info.count));
-        previous = shown;
     }
     press("cmdclear", game);
     QCOMPARE(numbers(info.id), QStringList(info.count, QStringLiteral("*")));
@@ -148,28 +150,48 @@ void TestGenerateCommands::generateLeavesOtherGamesAlone()
     QVERIFY(!statusShown(2));
 }
 
-void TestGenerateCommands::numbersHaveNoPaddingOrZeros()
+// Each Generate draws from a fresh pool with fresh values: the first draw
+// exchanges 1 and 49, and the second, whose exchanges are all idle, must
+// find 1 at position 0 again. The second draw also differs from the first
+// on every label, so a label that Generate skipped would show.
+void TestGenerateCommands::twoGeneratesDrawIndependently()
 {
-    // Pick 3 draws 0, 7 and 0; Ruvud 649 draws 7 among others.
-    const std::size_t attemptStart = 1 + 2 * 50001;
-    const std::vector<int> pickThree{0, 7, 0};
-    ScriptedRandomSource pick({0.0f}, [&](std::size_t index) {
-        return index >= attemptStart ? (pickThree.at(index - attemptStart) + 0.5f) / 10.0f : 0.0f;
-    });
-    Random::setOverride(&pick);
-    press("cmdgenerate", 2);
-    QCOMPARE(numbers(2), QStringList({"0", "7", "0"}));
+    const DrawScript first { 49, { { 0, { 0, 48 } } }, { 0, 1, 2, 3, 4, 5 } };
+    const DrawScript second { 49, {}, { 0, 10, 20, 30, 40, 48 } };
+    ScriptedRandomSource source(scriptValues({ first, second }));
+    Random::setOverride(&source);
+    const auto reseeds = Random::reseedCount();
 
-    const std::vector<int> ruvud{6, 48, 0, 9, 20, 30};
-    ScriptedRandomSource six({0.0f}, [&](std::size_t index) {
-        return index >= attemptStart ? (ruvud.at(index - attemptStart) + 0.5f) / 49.0f : 0.0f;
-    });
-    Random::setOverride(&six);
     press("cmdgenerate", 1);
-    QCOMPARE(numbers(1), QStringList({"7", "49", "1", "10", "21", "31"}));
-    const QRegularExpression plain(QStringLiteral("^[1-9][0-9]?$"));
-    for (const QString& text : numbers(1))
-        QVERIFY(plain.match(text).hasMatch());
+    QCOMPARE(numbers(1), QStringList({ "49", "2", "3", "4", "5", "6" }));
+    QCOMPARE(source.consumed(), first.size());
+
+    press("cmdgenerate", 1);
+    QCOMPARE(numbers(1), QStringList({ "1", "11", "21", "31", "41", "49" }));
+    QCOMPARE(source.consumed(), first.size() + second.size());
+    QCOMPARE(Random::reseedCount(), reseeds + 2);
+}
+
+void TestGenerateCommands::numbersShowAsPlainDecimals_data()
+{
+    QTest::addColumn<int>("game");
+    QTest::addColumn<DrawScript>("script");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("Pick 3: zeros")
+        << 2 << DrawScript { 10, {}, { 0, 7, 0 } } << QStringList { "0", "7", "0" };
+    QTest::newRow("Ruvud 649: one and two digits")
+        << 1 << DrawScript { 49, {}, { 6, 48, 0, 9, 20, 30 } }
+        << QStringList { "7", "49", "1", "10", "21", "31" };
+}
+
+void TestGenerateCommands::numbersShowAsPlainDecimals()
+{
+    QFETCH(int, game);
+    QFETCH(DrawScript, script);
+    ScriptedRandomSource source(script.values());
+    Random::setOverride(&source);
+    press("cmdgenerate", game);
+    QTEST(numbers(static_cast<GameId>(game)), "shown");
 }
 
 void TestGenerateCommands::hourglassCoversTheDraw()

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# package-test.sh BUILD_DIR: builds the package with CPack, unpacks it into a
-# scratch root, checks its files and starts the installed program.
+# package-test.sh BUILD_DIR SOURCE_DIR: builds the package with CPack, unpacks
+# it into a scratch root, checks its files and starts the installed program;
+# then opens a link in it, and in a `cmake --install` into a scratch prefix,
+# on a private desktop.
 set -euo pipefail
 build=$1
+source=$2
 work=$(mktemp -d)
 trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -46,4 +49,16 @@ for _ in $(seq 1 150); do
     sleep 0.1
 done
 grep -q "main window shown" "$log" || { cat "$log"; fail "no main window within 15 s"; }
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
 echo "PASS: package installs into a scratch root and its program shows the main window"
+
+# The browser module is found relative to the program, wherever the tree is.
+bash "$source/scripts/with-desktop.sh" \
+    bash "$source/tests/packaging/open-link.sh" "$root/usr/bin/ruvud-zelvo" "$work/link-package" ||
+    fail "link in the unpacked package"
+cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
+    { cat "$work/install.log"; fail "cmake --install"; }
+bash "$source/scripts/with-desktop.sh" \
+    bash "$source/tests/packaging/open-link.sh" "$work/prefix/bin/ruvud-zelvo" "$work/link-install" ||
+    fail "link in the tree installed with cmake --install --prefix"

@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -7,6 +8,7 @@
 #include "rules/rulescommands.h"
 #include "rules/rulestable.h"
 #include "shell/frmmain.h"
+#include "support/findchild.h"
 #include "support/seams.h"
 #include "support/testmain.h"
 
@@ -172,17 +174,38 @@ void TestRules::nothingForOtherIndices()
 
 void TestRules::pick3SecondBoxWaitsForTheFirst()
 {
-    // Real boxes: the first is closed with Escape, the second with OK.
+    // Real boxes: the first is closed with Escape, the second with OK. Each
+    // box is waited for at most five seconds; a box that does not come ends
+    // the wait, closes whatever is still modal and fails with what was awaited.
     QStringList shown;
     QString lastText;
+    QString stuck;
+    QDeadlineTimer deadline(5000);
     std::function<void()> answer = [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!stuck.isEmpty()) {
+            // Give up: close every box the command still shows.
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            if (!deadline.hasExpired())
+                QTimer::singleShot(10, qApp, answer);
+            return;
+        }
+        auto* box = qobject_cast<QMessageBox*>(modal);
         if (box == nullptr || box->text() == lastText) {
+            if (deadline.hasExpired()) {
+                stuck = shown.isEmpty()
+                    ? QStringLiteral("the first Pick 3 rules box did not show within 5 s")
+                    : QStringLiteral(
+                        "the second Pick 3 rules box did not show within 5 s of the first closing");
+                deadline.setRemainingTime(2000);
+            }
             QTimer::singleShot(10, qApp, answer); // the next box is not up yet
             return;
         }
         lastText = box->text();
         shown.append(box->windowTitle() + u'|' + box->text());
+        deadline.setRemainingTime(5000);
         if (shown.size() == 1) {
             QTest::keyClick(box, Qt::Key_Escape);
             QTimer::singleShot(0, qApp, answer);
@@ -192,6 +215,7 @@ void TestRules::pick3SecondBoxWaitsForTheFirst()
     };
     QTimer::singleShot(0, qApp, answer);
     Rules::cmdrules_Click(2);
+    QVERIFY2(stuck.isEmpty(), qPrintable(stuck));
 
     const QString title = QStringLiteral("Pick 3 Ruvud Information . . .");
     QCOMPARE(shown,
@@ -217,9 +241,8 @@ void TestRules::rulesButtonsOfTheMainWindow()
     QCOMPARE(window.visiblePanel(), index);
 
     MessageBoxRecorder boxes;
-    auto* rules = window.findChild<QAbstractButton*>(QStringLiteral("cmdrules_%1").arg(index));
-    QVERIFY(rules != nullptr);
-    QTest::mouseClick(rules, Qt::LeftButton);
+    QTest::mouseClick(namedChild<QAbstractButton>(window, QStringLiteral("cmdrules_%1").arg(index)),
+        Qt::LeftButton);
     QCOMPARE(boxes.count(), titles.size());
     for (int i = 0; i < boxes.count(); ++i) {
         QCOMPARE(boxes.boxes().at(i).title, titles.at(i));

@@ -10,6 +10,7 @@
 #include "platform/ruvudapplication.h"
 #include "closecounter.h"
 #include "shell/frmmain.h"
+#include "support/findchild.h"
 
 int main(int argc, char** argv)
 {
@@ -25,10 +26,10 @@ int main(int argc, char** argv)
     auto* closes = new CloseCounter(&main);
     main.show();
     QTimer::singleShot(0, &main, [&main] {
-        main.findChild<QAction*>(QStringLiteral("mnuAboutHelp"))->trigger();
+        namedChild<QAction>(main, QStringLiteral("mnuAboutHelp"))->trigger();
         if (frmHelp::current() != nullptr && frmHelp::current()->isVisible())
             std::printf("help window open\n");
-        main.findChild<QAction*>(QStringLiteral("mnuFileExit"))->trigger();
+        namedChild<QAction>(main, QStringLiteral("mnuFileExit"))->trigger();
     });
     const int status = app.exec();
     std::printf("close requests: %d\n", closes->count);

@@ -128,7 +128,7 @@ void TestFrmHelp::looksAsDesigned()
     out.check(w, "client Height", 8625, Twips::height(help));
     out.check(w, "fixed size", true, help->minimumSize() == help->maximumSize());
     const Qt::WindowFlags flags = help->windowFlags();
-    out.check(w, "a window of its own", true, help->windowType() == Qt::Window);
+    out.check(w, "a window of its own", true, help->isWindow());
     out.check(w, "minimize button", true, flags.testFlag(Qt::WindowMinimizeButtonHint));
     out.check(w, "close box", true, flags.testFlag(Qt::WindowCloseButtonHint));
     out.check(w, "maximize button", false, flags.testFlag(Qt::WindowMaximizeButtonHint));

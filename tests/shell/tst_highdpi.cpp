@@ -8,6 +8,7 @@
 #include "shell/frmmain.h"
 #include "platform/picturelabel.h"
 #include "platform/twips.h"
+#include "support/findchild.h"
 #include "support/testmain.h"
 
 class TestHighDpi : public QObject
@@ -29,7 +30,8 @@ void TestHighDpi::layoutKeepsItsPlaces()
     QCOMPARE(Twips::width(window.clientArea()), 8190);
     QCOMPARE(Twips::height(window.clientArea()), 4500);
     QCOMPARE(window.fraMenu(2)->pos(), QPoint(Twips::toPixels(368), Twips::toPixels(323)));
-    QCOMPARE(window.findChild<QWidget*>("cmdgenerate_3")->geometry(), Twips::rect(4800, 3360, 1215, 375));
+    QCOMPARE(namedChild<QWidget>(window, "cmdgenerate_3")->geometry(),
+        Twips::rect(4800, 3360, 1215, 375));
 }
 
 void TestHighDpi::artworkIsDrawnForTheScreen()
@@ -37,12 +39,14 @@ void TestHighDpi::artworkIsDrawnForTheScreen()
     frmmain window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    for (const char* name : {"imgpic_0", "imgpic_5", "imglotto649", "imgsuper7", "imgcustom_6"}) {
-        const QPixmap pixmap = window.findChild<PictureLabel*>(QString::fromLatin1(name))->pixmap();
+    for (const char* name : { "imgpic_0", "imgpic_5", "imglotto649", "imgsuper7", "imgcustom_6" }) {
+        const QPixmap pixmap
+            = namedChild<PictureLabel>(window, QString::fromLatin1(name))->pixmap();
         QVERIFY2(pixmap.devicePixelRatio() == 2.0, name);
         QCOMPARE(pixmap.size(), pixmap.deviceIndependentSize().toSize() * 2);
     }
-    QCOMPARE(window.findChild<PictureLabel*>("imgpic_0")->pixmap().deviceIndependentSize(), QSizeF(96, 76));
+    QCOMPARE(namedChild<PictureLabel>(window, "imgpic_0")->pixmap().deviceIndependentSize(),
+        QSizeF(96, 76));
 }
 
 void TestHighDpi::captionsFit()
@@ -59,7 +63,7 @@ void TestHighDpi::captionsFit()
     for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
         const QString caption = button->text().remove(u'&');
         QVERIFY2(button->fontMetrics().horizontalAdvance(caption) < button->width(),
-                 qPrintable(button->objectName()));
+            qPrintable(button->objectName()));
     }
 }
 

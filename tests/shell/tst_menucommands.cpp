@@ -7,6 +7,7 @@
 #include "platform/pageprinter.h"
 #include "closecounter.h"
 #include "shell/frmmain.h"
+#include "support/findchild.h"
 #include "support/seams.h"
 #include "support/testmain.h"
 
@@ -78,7 +79,7 @@ void TestMenuCommands::exitAsksFirst()
     QFETCH(QList<int>, exits);
 
     m_boxes->queue(answer);
-    m_main->findChild<QAction*>("mnuFileExit")->trigger();
+    namedChild<QAction>(*m_main, "mnuFileExit")->trigger();
 
     QCOMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->last().text, "Are you sure you want to exit?");
@@ -95,7 +96,7 @@ void TestMenuCommands::exitAsksFirst()
 void TestMenuCommands::printAnsweredNo()
 {
     m_boxes->queue(Answer::No);
-    m_main->findChild<QAction*>("mnuPrint")->trigger();
+    namedChild<QAction>(*m_main, "mnuPrint")->trigger();
 
     QCOMPARE(m_boxes->count(), 2);
     const MessageBox::Request& ask = m_boxes->boxes().at(0);
@@ -126,7 +127,7 @@ void TestMenuCommands::printReportsOutcome()
 
     m_printResult = result;
     m_boxes->queue(Answer::Yes);
-    m_main->findChild<QAction*>("mnuPrint")->trigger();
+    namedChild<QAction>(*m_main, "mnuPrint")->trigger();
 
     QCOMPARE(m_pages.size(), 1);
     if (says.isEmpty()) {
@@ -142,12 +143,12 @@ void TestMenuCommands::printReportsOutcome()
 
 void TestMenuCommands::printSendsClientAreaOnly()
 {
-    m_main->findChild<QAbstractButton*>("cmdgenerate_2")->click();
-    auto* number = m_main->findChild<QLabel*>("lblpick3_0");
+    namedChild<QAbstractButton>(*m_main, "cmdgenerate_2")->click();
+    auto* number = namedChild<QLabel>(*m_main, "lblpick3_0");
     QVERIFY(number->text() != "*");
 
     m_boxes->queue(Answer::Yes);
-    m_main->findChild<QAction*>("mnuPrint")->trigger();
+    namedChild<QAction>(*m_main, "mnuPrint")->trigger();
     QCOMPARE(m_pages.size(), 1);
 
     // The client area alone, at twice its size: no title bar, no menu bar.

@@ -11,6 +11,7 @@
 
 #include "cupsscheduler.h"
 #include "shell/frmmain.h"
+#include "support/findchild.h"
 #include "support/seams.h"
 #include "support/testmain.h"
 
@@ -62,14 +63,14 @@ void TestPrintCups::printsTheVisiblePanelOnOnePage()
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     main.imgpic_Click(0); // the Ruvud 649 panel
-    main.findChild<QAbstractButton*>("cmdgenerate_1")->click();
-    auto* frame = main.findChild<QWidget*>("fraRuvud649");
-    auto* number = main.findChild<QLabel*>("lbl649_0");
+    namedChild<QAbstractButton>(main, "cmdgenerate_1")->click();
+    auto* frame = namedChild<QWidget>(main, "fraRuvud649");
+    auto* number = namedChild<QLabel>(main, "lbl649_0");
     QVERIFY(number->text() != "*");
     const QColor buttonFace = number->palette().color(QPalette::Button);
 
     boxes.queue(MessageBox::Answer::Yes);
-    main.findChild<QAction*>("mnuPrint")->trigger();
+    namedChild<QAction>(main, "mnuPrint")->trigger();
     // The question only: a print that went through says nothing.
     QCOMPARE(boxes.count(), 1);
 

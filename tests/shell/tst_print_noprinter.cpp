@@ -3,6 +3,7 @@
 
 #include "platform/pageprinter.h"
 #include "shell/frmmain.h"
+#include "support/findchild.h"
 #include "support/seams.h"
 #include "support/testmain.h"
 
@@ -24,7 +25,7 @@ void TestPrintNoPrinter::reportsThatNothingWasPrinted()
     QVERIFY(QTest::qWaitForWindowExposed(&main));
 
     boxes.queue(MessageBox::Answer::Yes);
-    main.findChild<QAction*>("mnuPrint")->trigger();
+    namedChild<QAction>(main, "mnuPrint")->trigger();
 
     QCOMPARE(boxes.count(), 2);
     QCOMPARE(boxes.last().title, "Print.");

@@ -1,6 +1,7 @@
 // A long session of random user actions on the real main window, with the
-// program's invariants checked after every step. The seed is printed; give it
-// again to replay a failure:
+// program's invariants checked after every step. The seed is fixed unless
+// RUVUD_SOAK=1 asks for a fresh one (and ten times the steps); it is printed,
+// and given again it replays the run, the drawn numbers included:
 //   RUVUD_SESSION_SEED=<seed> RUVUD_SESSION_STEPS=<n> tst_randomsession
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <set>
 
 #include "games/gamecatalogue.h"
+#include "platform/randomsource.h"
 #include "loopbackserver.h"
 #include "luck/frmZelvo.h"
 #include "luck/zelvodriver.h"
@@ -34,6 +36,7 @@
 #include "platform/ruvud.h"
 #include "support/findchild.h"
 #include "support/testmain.h"
+#include "support/testseed.h"
 #include "web/browserloader.h"
 #include "web/linktable.h"
 
@@ -49,7 +52,7 @@ public slots:
     void open(const QUrl&) { ++count; }
 };
 
-const QStringList LuckTexts{
+const QStringList LuckTexts {
     QStringLiteral("a"),
     QStringLiteral("   "),
     QStringLiteral("\n\n"),
@@ -88,7 +91,10 @@ private slots:
 private:
     using Action = std::pair<QString, std::function<void()>>;
 
-    template <class T> T* child(const QString& name) const { return namedChild<T>(*m_window, name); }
+    template <class T> T* child(const QString& name) const
+    {
+        return namedChild<T>(*m_window, name);
+    }
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
     bool chance(double p) { return std::bernoulli_distribution(p)(m_rng); }
 
@@ -104,7 +110,8 @@ private:
     std::unique_ptr<LoopbackServer> m_server;
     UrlCatcher m_urls;
     std::mt19937_64 m_rng;
-    std::array<bool, 6> m_status{}; // which status labels Generate and Clear left shown
+    PcgRandomSource m_draws; // the numbers of every Generate, seeded from the session's seed
+    std::array<bool, 6> m_status {}; // which status labels Generate and Clear left shown
     bool m_flag = false; // what gZelvoAdded must be
     int m_failures = 0; // failure reports seen
     int m_exits = 0;
@@ -115,8 +122,10 @@ private:
 void TestRandomSession::initTestCase()
 {
     m_server = std::make_unique<LoopbackServer>();
-    m_server->addPage(QStringLiteral("/ruvud649.html"), QStringLiteral("Ruvud 649"), QStringLiteral("<p>results</p>"));
-    for (Web::Site site : {Web::Site::Results, Web::Site::Statistics, Web::Site::Zodiac, Web::Site::LotteryInfo})
+    m_server->addPage(QStringLiteral("/ruvud649.html"), QStringLiteral("Ruvud 649"),
+        QStringLiteral("<p>results</p>"));
+    for (Web::Site site :
+        { Web::Site::Results, Web::Site::Statistics, Web::Site::Zodiac, Web::Site::LotteryInfo })
         Web::Testing::setSiteHost(site, m_server->host());
     BrowserLoader::Testing::setModulePath(QStringLiteral(RUVUD_BROWSER_MODULE));
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &m_urls, "open");
@@ -140,8 +149,8 @@ void TestRandomSession::initTestCase()
             ++m_failures;
         const int outcome = pick(3);
         return outcome == 0 ? PagePrinter::Result::Printed
-               : outcome == 1 ? PagePrinter::Result::NoPrinter
-                              : PagePrinter::Result::Failed;
+            : outcome == 1  ? PagePrinter::Result::NoPrinter
+                            : PagePrinter::Result::Failed;
     });
 }
 
@@ -152,6 +161,7 @@ void TestRandomSession::cleanupTestCase()
     if (frmHelp* help = frmHelp::current())
         help->close();
     m_window.reset();
+    Random::setOverride(nullptr);
     MessageBox::setHandler({});
     Failure::setExitHandler({});
     MenuCommands::setExitHandler({});
@@ -163,9 +173,7 @@ void TestRandomSession::cleanupTestCase()
 
 void TestRandomSession::trigger(const char* action)
 {
-    auto* item = m_window->findChild<QAction*>(QString::fromLatin1(action));
-    QVERIFY2(item != nullptr, action);
-    item->trigger();
+    namedChild<QAction>(*m_window, QString::fromLatin1(action))->trigger();
 }
 
 // Opens the luck-text window through `open`, works in it for a while and
@@ -174,8 +182,6 @@ void TestRandomSession::driveLuckWindow(const std::function<void()>& open)
 {
     const int steps = 1 + pick(4);
     const auto how = static_cast<ZelvoDriver::CloseBy>(pick(3));
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
     const bool closed = ZelvoDriver::openAndDrive(
         [&](frmZelvo& window) {
             QPlainTextEdit* text = ZelvoDriver::text1(window);
@@ -196,8 +202,8 @@ void TestRandomSession::driveLuckWindow(const std::function<void()>& open)
                     ZelvoDriver::clickInstruct(window);
                     break;
                 case 4:
-                    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("Command1")),
-                                      Qt::LeftButton);
+                    QTest::mouseClick(namedChild<QPushButton>(window, QStringLiteral("Command1")),
+                        Qt::LeftButton);
                     break;
                 }
             }
@@ -218,9 +224,10 @@ void TestRandomSession::driveAbout()
         if (about == nullptr)
             return;
         seen = true;
-        auto* ok = about->findChild<QAbstractButton*>(QStringLiteral("cmdok"));
+        auto* ok = namedChild<QAbstractButton>(*about, QStringLiteral("cmdok"));
         if (chance(0.3))
-            QTest::mouseClick(about->findChild<QLabel*>(QStringLiteral("lblemail")), Qt::LeftButton);
+            QTest::mouseClick(
+                namedChild<QLabel>(*about, QStringLiteral("lblemail")), Qt::LeftButton);
         if (how == 0)
             QTest::mouseClick(ok, Qt::LeftButton);
         else if (how == 1)
@@ -248,65 +255,74 @@ QList<TestRandomSession::Action> TestRandomSession::possibleActions()
     if (panel == 0) {
         for (int i = 0; i <= 5; ++i) {
             const QString name = QStringLiteral("imgpic_%1").arg(i);
-            actions.append({QStringLiteral("click ") + name,
-                            [this, name] { QTest::mouseClick(child<PictureLabel>(name), Qt::LeftButton); }});
-            actions.append({QStringLiteral("move over ") + name,
-                            [this, name] { QTest::mouseMove(child<PictureLabel>(name)); }});
+            actions.append({ QStringLiteral("click ") + name,
+                [this, name] { QTest::mouseClick(child<PictureLabel>(name), Qt::LeftButton); } });
+            actions.append({ QStringLiteral("move over ") + name,
+                [this, name] { QTest::mouseMove(child<PictureLabel>(name)); } });
         }
-        actions.append({QStringLiteral("click Label1"),
-                        [this] { QTest::mouseClick(child<PictureLabel>(QStringLiteral("Label1")), Qt::LeftButton); }});
+        actions.append({ QStringLiteral("click Label1"), [this] {
+                            QTest::mouseClick(
+                                child<PictureLabel>(QStringLiteral("Label1")), Qt::LeftButton);
+                        } });
     } else {
         const int g = panel;
         const auto button = [this](const char* array, int index) {
-            return child<QAbstractButton>(QStringLiteral("%1_%2").arg(QLatin1String(array)).arg(index));
+            return child<QAbstractButton>(
+                QStringLiteral("%1_%2").arg(QLatin1String(array)).arg(index));
         };
         for (int repeat = 0; repeat < 3; ++repeat) {
-            actions.append({QStringLiteral("Generate %1").arg(g), [this, g, button] {
+            actions.append({ QStringLiteral("Generate %1").arg(g), [this, g, button] {
                                 click(button("cmdgenerate", g));
                                 m_status[g] = Ruvud::gZelvoAdded;
-                            }});
+                            } });
         }
-        actions.append({QStringLiteral("Clear %1").arg(g), [this, g, button] {
+        actions.append({ QStringLiteral("Clear %1").arg(g), [this, g, button] {
                             click(button("cmdclear", g));
                             m_status.fill(false);
-                        }});
-        actions.append({QStringLiteral("Rules %1").arg(g), [this, g, button] { click(button("cmdrules", g)); }});
-        actions.append({QStringLiteral("Back %1").arg(g), [this, g, button] { click(button("cmdback", g)); }});
-        actions.append({QStringLiteral("Add/Remove Zelvo %1").arg(g), [this, g, button] {
+                        } });
+        actions.append({ QStringLiteral("Rules %1").arg(g),
+            [this, g, button] { click(button("cmdrules", g)); } });
+        actions.append({ QStringLiteral("Back %1").arg(g),
+            [this, g, button] { click(button("cmdback", g)); } });
+        actions.append({ QStringLiteral("Add/Remove Zelvo %1").arg(g), [this, g, button] {
                             driveLuckWindow([this, g, button] { click(button("cmdAddZelvo", g)); });
-                        }});
-        actions.append({QStringLiteral("move over the buttons of %1").arg(g), [this, g, button] {
+                        } });
+        actions.append({ QStringLiteral("move over the buttons of %1").arg(g), [this, g, button] {
                             QTest::mouseMove(button(pick(2) == 0 ? "cmdclear" : "cmdgenerate", g));
-                        }});
+                        } });
         if (m_browserOpenings < 6 && chance(0.1)) {
-            static const char* const logos[] = {"", "imglotto649", "imgpick3", "imgontario49", "imgsuper7", "imglottario"};
+            static const char* const logos[]
+                = { "", "imglotto649", "imgpick3", "imgontario49", "imgsuper7", "imglottario" };
             const QString logo = QString::fromLatin1(logos[g]);
-            actions.append({QStringLiteral("click ") + logo, [this, logo] {
-                                openLink([this, logo] { QTest::mouseClick(child<PictureLabel>(logo), Qt::LeftButton); });
-                            }});
+            actions.append({ QStringLiteral("click ") + logo, [this, logo] {
+                                openLink([this, logo] {
+                                    QTest::mouseClick(child<PictureLabel>(logo), Qt::LeftButton);
+                                });
+                            } });
         }
     }
-    actions.append({QStringLiteral("Escape"), [this] {
+    actions.append({ QStringLiteral("Escape"), [this] {
                         QWidget* target = QApplication::focusWidget() != nullptr
-                                                  && QApplication::focusWidget()->window() == m_window.get()
-                                              ? QApplication::focusWidget()
-                                              : m_window.get();
+                                && QApplication::focusWidget()->window() == m_window.get()
+                            ? QApplication::focusWidget()
+                            : m_window.get();
                         QTest::keyClick(target, Qt::Key_Escape);
-                    }});
-    actions.append({QStringLiteral("File > Exit"), [this] { trigger("mnuFileExit"); }});
-    actions.append({QStringLiteral("File > Print"), [this] { trigger("mnuPrint"); }});
-    actions.append({QStringLiteral("File > Add/Remove Zelvo"),
-                    [this] { driveLuckWindow([this] { trigger("mnuFileZelvo"); }); }});
-    actions.append({QStringLiteral("About > Help"), [this] { trigger("mnuAboutHelp"); }});
-    actions.append({QStringLiteral("About > About..."), [this] { driveAbout(); }});
-    actions.append({QStringLiteral("close box of the main window"), [this] { m_window->windowHandle()->close(); }});
+                    } });
+    actions.append({ QStringLiteral("File > Exit"), [this] { trigger("mnuFileExit"); } });
+    actions.append({ QStringLiteral("File > Print"), [this] { trigger("mnuPrint"); } });
+    actions.append({ QStringLiteral("File > Add/Remove Zelvo"),
+        [this] { driveLuckWindow([this] { trigger("mnuFileZelvo"); }); } });
+    actions.append({ QStringLiteral("About > Help"), [this] { trigger("mnuAboutHelp"); } });
+    actions.append({ QStringLiteral("About > About..."), [this] { driveAbout(); } });
+    actions.append({ QStringLiteral("close box of the main window"),
+        [this] { m_window->windowHandle()->close(); } });
     if (frmHelp* help = frmHelp::current())
-        actions.append({QStringLiteral("close the help window"), [help] { help->close(); }});
+        actions.append({ QStringLiteral("close the help window"), [help] { help->close(); } });
     if (QWidget* browser = BrowserLoader::window())
-        actions.append({QStringLiteral("close the browser"), [browser] { browser->close(); }});
+        actions.append({ QStringLiteral("close the browser"), [browser] { browser->close(); } });
     else if (m_browserOpenings < 6 && chance(0.05))
-        actions.append({QStringLiteral("File > Internet > Ruvud Result's Site."),
-                        [this] { openLink([this] { trigger("mnuInternetResult"); }); }});
+        actions.append({ QStringLiteral("File > Internet > Ruvud Result's Site."),
+            [this] { openLink([this] { trigger("mnuInternetResult"); }); } });
     return actions;
 }
 
@@ -327,9 +343,9 @@ QString TestRandomSession::checkInvariants()
             continue;
         QStringList texts;
         for (int k = 0; k < game.count; ++k) {
-            texts << child<QLabel>(QStringLiteral("%1_%2")
-                                       .arg(QLatin1String(game.numberLabels.data()))
-                                       .arg(k))->text();
+            texts << child<QLabel>(
+                QStringLiteral("%1_%2").arg(QLatin1String(game.numberLabels.data())).arg(k))
+                         ->text();
         }
         if (texts == QStringList(game.count, QStringLiteral("*")))
             continue;
@@ -338,11 +354,13 @@ QString TestRandomSession::checkInvariants()
             bool ok = false;
             const int n = text.toInt(&ok);
             if (!ok || n < game.lowest || n > game.highest || text != QString::number(n))
-                return QStringLiteral("%1 shows %2").arg(QLatin1String(game.name.data()), texts.join(u' '));
+                return QStringLiteral("%1 shows %2")
+                    .arg(QLatin1String(game.name.data()), texts.join(u' '));
             distinct.insert(n);
         }
         if (game.allDifferent && int(distinct.size()) != game.count)
-            return QStringLiteral("%1 repeats a number: %2").arg(QLatin1String(game.name.data()), texts.join(u' '));
+            return QStringLiteral("%1 repeats a number: %2")
+                .arg(QLatin1String(game.name.data()), texts.join(u' '));
     }
 
     for (int i = 0; i <= 5; ++i) {
@@ -351,25 +369,32 @@ QString TestRandomSession::checkInvariants()
             return QStringLiteral("status label %1 is %2").arg(i).arg(shown ? "shown" : "hidden");
     }
     if (Ruvud::gZelvoAdded != m_flag)
-        return QStringLiteral("gZelvoAdded is %1 but the luck text says %2").arg(Ruvud::gZelvoAdded).arg(m_flag);
+        return QStringLiteral("gZelvoAdded is %1 but the luck text says %2")
+            .arg(Ruvud::gZelvoAdded)
+            .arg(m_flag);
     if (m_failures != 0)
-        return QStringLiteral("a failure was reported: %1").arg(m_boxes.isEmpty() ? QString() : m_boxes.last().text);
+        return QStringLiteral("a failure was reported: %1")
+            .arg(m_boxes.isEmpty() ? QString() : m_boxes.last().text);
     if (QApplication::activeModalWidget() != nullptr)
-        return QStringLiteral("a modal window stayed open: %1").arg(QApplication::activeModalWidget()->objectName());
+        return QStringLiteral("a modal window stayed open: %1")
+            .arg(QApplication::activeModalWidget()->objectName());
     return QString();
 }
 
 void TestRandomSession::randomSession()
 {
-    const quint64 seed = qEnvironmentVariableIsSet("RUVUD_SESSION_SEED")
-                             ? qEnvironmentVariable("RUVUD_SESSION_SEED").toULongLong()
-                             : std::random_device{}() * 0x100000001ULL ^ std::random_device{}();
+    const quint64 seed = TestSeed::seed("RUVUD_SESSION_SEED", 20240611);
     const int steps = qEnvironmentVariableIsSet("RUVUD_SESSION_STEPS")
-                          ? qEnvironmentVariableIntValue("RUVUD_SESSION_STEPS")
-                          : 10000;
-    qInfo("random session: %d steps, seed %llu (replay with RUVUD_SESSION_SEED=%llu)", steps,
-          static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
+        ? qEnvironmentVariableIntValue("RUVUD_SESSION_STEPS")
+        : TestSeed::scaled(10000, 100000);
+    qInfo("random session: %d steps, seed %llu (replay with RUVUD_SESSION_SEED=%llu "
+          "RUVUD_SESSION_STEPS=%d)",
+        steps, static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed), steps);
     m_rng.seed(seed);
+    // Generate still reseeds the process source from the clock; the draws
+    // take their values from a generator of the session's own instead.
+    m_draws.reseed(seed ^ 0x9e3779b97f4a7c15ULL);
+    Random::setOverride(&m_draws);
 
     m_window = std::make_unique<frmmain>();
     m_window->show();
@@ -398,13 +423,13 @@ void TestRandomSession::randomSession()
     }
     if (QTest::currentTestFailed())
         qWarning("failed with seed %llu; last actions: %s", static_cast<unsigned long long>(seed),
-                 qPrintable(history.join(QStringLiteral(" | "))));
+            qPrintable(history.join(QStringLiteral(" | "))));
     QStringList summary;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         summary << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
     qInfo("actions: %s; %d exits asked, %d browser openings, %lld message boxes",
-          qPrintable(summary.join(QStringLiteral(", "))), m_exits, m_browserOpenings,
-          static_cast<long long>(m_boxes.size()));
+        qPrintable(summary.join(QStringLiteral(", "))), m_exits, m_browserOpenings,
+        static_cast<long long>(m_boxes.size()));
 }
 
 RUVUD_TEST_MAIN(TestRandomSession)

@@ -1,0 +1,446 @@
+// The program's windows as a user's desktop shows them: a private X server
+// with a real window manager. Everything checked here is read from the X
+// server on a connection of the test's own (titles, transient and task-bar
+// hints, frames, geometry, activation), not from the widgets.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QSet>
+#include <QTimer>
+#include <QUrl>
+#include <QWindow>
+
+#include <functional>
+#include <memory>
+
+#include "closecounter.h"
+#include "platform/randomsource.h"
+#include "loopbackserver.h"
+#include "luck/frmZelvo.h"
+#include "shell/frmHelp.h"
+#include "shell/frmSplash.h"
+#include "shell/frmmain.h"
+#include "platform/twips.h"
+#include "support/findchild.h"
+#include "support/seams.h"
+#include "support/testmain.h"
+#include "web/browserloader.h"
+#include "web/linktable.h"
+#include "xprobe.h"
+
+namespace {
+
+constexpr int Wait = 10000;
+constexpr int PageWait = 30000;
+
+XProbe::Window xid(QWidget* window)
+{
+    return static_cast<XProbe::Window>(window->winId());
+}
+
+// What the desktop shows of one window.
+struct Seen {
+    QString title;
+    bool taskbar = false;
+};
+
+// While an action runs, answers every modal window that comes up: reads what
+// the desktop shows of it, then takes the next of the given steps on it
+// ("Yes" or "No" for a question, "click:NAME" for a control of the window,
+// anything else or none left: close it). A modal window that comes back
+// after a window of its own has closed is closed.
+class ModalWatcher : public QObject
+{
+public:
+    ModalWatcher(XProbe& probe, QStringList steps)
+        : m_probe(probe)
+        , m_steps(std::move(steps))
+    {
+        m_poll.setInterval(10);
+        connect(&m_poll, &QTimer::timeout, this, &ModalWatcher::tick);
+        m_poll.start();
+    }
+
+    QList<Seen> seen;
+
+private:
+    void tick()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (m_pending || modal == nullptr || !modal->isVisible() || modal->windowHandle() == nullptr
+            || !modal->windowHandle()->isExposed())
+            return;
+        QString step = QStringLiteral("close");
+        if (!m_known.contains(modal)) {
+            m_known.append(modal);
+            seen.append({ m_probe.name(xid(modal)), m_probe.hasTaskbarButton(xid(modal)) });
+            if (!m_steps.isEmpty())
+                step = m_steps.takeFirst();
+        }
+        m_pending = true;
+        QPointer<QWidget> target(modal);
+        QTimer::singleShot(0, this, [this, target, step] {
+            m_pending = false;
+            if (target)
+                act(target, step);
+        });
+    }
+
+    static void act(QWidget* modal, const QString& step)
+    {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (step == QStringLiteral("Yes") || step == QStringLiteral("No")) {
+                box->button(step == QStringLiteral("Yes") ? QMessageBox::Yes : QMessageBox::No)
+                    ->click();
+                return;
+            }
+        }
+        if (step.startsWith(QStringLiteral("click:"))) {
+            QWidget* control = modal->findChild<QWidget*>(step.mid(6));
+            if (control != nullptr) {
+                QTest::mouseClick(control, Qt::LeftButton);
+                return;
+            }
+        }
+        modal->close();
+    }
+
+    XProbe& m_probe;
+    QStringList m_steps;
+    QTimer m_poll;
+    QList<QPointer<QWidget>> m_known;
+    bool m_pending = false;
+};
+
+} // namespace
+
+class tst_desktop : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void windowsAsTheDesktopShowsThem_data();
+    void windowsAsTheDesktopShowsThem();
+    void splashIsActivatedAndReseedsTwice();
+    void mainWindowRefusesTheCloseBox();
+    void luckTextSlidesInWholeStepsToItsHeights();
+    void browserCaptionFollowsThePage();
+
+private:
+    // Opens what a row names; returns the window to read when it is not modal.
+    QWidget* open(const QString& what);
+    Seen seenOf(QWidget* window);
+
+    XProbe m_probe;
+    std::unique_ptr<frmmain> m_main;
+    std::unique_ptr<LoopbackServer> m_server;
+    std::unique_ptr<BeepRecorder> m_beeps;
+    QPointer<QWidget> m_splash;
+};
+
+void tst_desktop::initTestCase()
+{
+    QVERIFY2(m_probe.connected(), "no X display: run the test through scripts/with-desktop.sh");
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    m_server = std::make_unique<LoopbackServer>();
+    BrowserLoader::Testing::setModulePath(QStringLiteral(RUVUD_BROWSER_MODULE));
+    m_main = std::make_unique<frmmain>();
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(m_probe.viewable(xid(m_main.get())), Wait);
+}
+
+void tst_desktop::init()
+{
+    m_beeps = std::make_unique<BeepRecorder>();
+}
+
+void tst_desktop::cleanup()
+{
+    m_beeps.reset();
+    delete m_splash.data();
+    delete frmHelp::current();
+    if (QWidget* browser = BrowserLoader::window())
+        browser->close();
+    if (frmZelvo* zelvo = frmZelvo::existing())
+        zelvo->hide();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    BrowserLoader::Testing::setModulePath(QStringLiteral(RUVUD_BROWSER_MODULE));
+    Web::Testing::resetSiteHosts();
+    m_main->cmdback_Click(0);
+}
+
+void tst_desktop::cleanupTestCase()
+{
+    frmZelvo::destroyInstance();
+    m_main.reset();
+}
+
+Seen tst_desktop::seenOf(QWidget* window)
+{
+    return { m_probe.name(xid(window)), m_probe.hasTaskbarButton(xid(window)) };
+}
+
+QWidget* tst_desktop::open(const QString& what)
+{
+    const auto trigger = [this](const char* name) {
+        namedChild<QAction>(*m_main, QLatin1String(name))->trigger();
+    };
+    if (what == QStringLiteral("main"))
+        return m_main.get();
+    if (what == QStringLiteral("splash")) {
+        auto* splash = new frmSplash;
+        m_splash = splash;
+        splash->show();
+        return splash;
+    }
+    if (what == QStringLiteral("help")) {
+        trigger("mnuAboutHelp");
+        return frmHelp::current();
+    }
+    if (what == QStringLiteral("browser")) {
+        QWidget* browser = BrowserLoader::load();
+        BrowserLoader::showModeless(browser);
+        return browser;
+    }
+    if (what == QStringLiteral("browser unavailable")) {
+        BrowserLoader::Testing::setModulePath(QStringLiteral("/nonexistent/libruvud_browser.so"));
+        BrowserLoader::load();
+    } else if (what == QStringLiteral("Custom")) {
+        QTest::mouseClick(namedChild<QLabel>(*m_main, QStringLiteral("Label1")), Qt::LeftButton);
+    } else if (what == QStringLiteral("Rules 649")) {
+        namedChild<QAbstractButton>(*m_main, QStringLiteral("cmdrules_1"))->click();
+    } else if (what == QStringLiteral("about")) {
+        // No web browser can be started: the contact label says so.
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "noSuchHandler");
+        trigger("mnuAboutAbout");
+    } else if (what == QStringLiteral("luck text")) {
+        trigger("mnuFileZelvo");
+    } else if (what == QStringLiteral("Exit")) {
+        trigger("mnuFileExit");
+    } else if (what == QStringLiteral("Print")) {
+        trigger("mnuPrint");
+    } else {
+        qFatal("no such row: %s", qPrintable(what));
+    }
+    return nullptr;
+}
+
+void tst_desktop::windowsAsTheDesktopShowsThem_data()
+{
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QList<bool>>("taskbar");
+
+    const QString main = QStringLiteral("Dalvent's Ruvud Zelvo Generator");
+    const QString about = QStringLiteral("About Dalvent's Ruvud Zelvo Generator");
+    const QString question = QStringLiteral("* QUESTION *");
+    const QString zelvo = QStringLiteral("Add/Remove Zelvo");
+
+    // First: once the browser module is open it stays open.
+    QTest::newRow("browser unavailable")
+        << "browser unavailable" << QStringList() << QStringList { QStringLiteral("Web Browser") }
+        << QList<bool> { false };
+    QTest::newRow("main window") << "main" << QStringList() << QStringList { main }
+                                 << QList<bool> { true };
+    QTest::newRow("splash") << "splash" << QStringList() << QStringList { QString() }
+                            << QList<bool> { false };
+    QTest::newRow("help") << "help" << QStringList() << QStringList { QStringLiteral("Help") }
+                          << QList<bool> { false };
+    QTest::newRow("browser") << "browser" << QStringList() << QStringList { QString() }
+                             << QList<bool> { true };
+    QTest::newRow("about, contact")
+        << "about" << QStringList { QStringLiteral("click:lblemail") }
+        << QStringList { about, QStringLiteral("Contact.") } << QList<bool> { false, false };
+    QTest::newRow("luck text, sample words")
+        << "luck text" << QStringList { QStringLiteral("click:Command1") }
+        << QStringList { zelvo, QStringLiteral("Possible words you might want to use . . .") }
+        << QList<bool> { true, false };
+    QTest::newRow("Custom") << "Custom" << QStringList() << QStringList { QStringLiteral("Info.") }
+                            << QList<bool> { false };
+    QTest::newRow("Exit, No") << "Exit" << QStringList { QStringLiteral("No") }
+                              << QStringList { question } << QList<bool> { false };
+    QTest::newRow("Print, No") << "Print" << QStringList { QStringLiteral("No") }
+                               << QStringList { question, QStringLiteral("Status.") }
+                               << QList<bool> { false, false };
+    QTest::newRow("Print, Yes, no printer")
+        << "Print" << QStringList { QStringLiteral("Yes") }
+        << QStringList { question, QStringLiteral("Print.") } << QList<bool> { false, false };
+    QTest::newRow("Rules 649") << "Rules 649" << QStringList()
+                               << QStringList { QStringLiteral("Ruvud 649 Information . . .") }
+                               << QList<bool> { false };
+}
+
+void tst_desktop::windowsAsTheDesktopShowsThem()
+{
+    QFETCH(QString, open);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, titles);
+    QFETCH(QList<bool>, taskbar);
+
+    QList<Seen> seen;
+    {
+        ModalWatcher watcher(m_probe, steps);
+        if (QWidget* window = this->open(open)) {
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            QTRY_VERIFY_WITH_TIMEOUT(m_probe.viewable(xid(window)), Wait);
+            seen.append(seenOf(window));
+        }
+        seen += watcher.seen;
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        QApplication::activeModalWidget() == nullptr, "a modal window is still open", Wait);
+
+    QStringList shownTitles;
+    QList<bool> shownTaskbar;
+    for (const Seen& window : seen) {
+        shownTitles << window.title;
+        shownTaskbar << window.taskbar;
+    }
+    QCOMPARE(shownTitles, titles);
+    QCOMPARE(shownTaskbar, taskbar);
+}
+
+void tst_desktop::splashIsActivatedAndReseedsTwice()
+{
+    const std::uint64_t before = Random::reseedCount();
+    auto* splash = new frmSplash;
+    m_splash = splash;
+    QCOMPARE(Random::reseedCount(), before + 1); // loading it
+    splash->show();
+    // The window manager makes it the active window, and that reseeds again.
+    QTRY_COMPARE_WITH_TIMEOUT(m_probe.activeWindow(), xid(splash), Wait);
+    QTRY_COMPARE_WITH_TIMEOUT(Random::reseedCount(), before + 2, Wait);
+    QVERIFY(!splash->handedOver());
+}
+
+void tst_desktop::mainWindowRefusesTheCloseBox()
+{
+    CloseCounter closes(m_main.get());
+    m_probe.sendDeleteWindow(xid(m_main.get()));
+    QTRY_COMPARE_WITH_TIMEOUT(closes.count, 1, Wait);
+    QVERIFY(m_probe.viewable(xid(m_main.get())));
+    QVERIFY(m_main->isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    m_main->removeEventFilter(&closes);
+}
+
+void tst_desktop::luckTextSlidesInWholeStepsToItsHeights()
+{
+    // Every outer height a step can reach, in pixels: 3540 twips and up in
+    // steps of 100 to the first at or past 7335.
+    QList<int> steps;
+    for (int twips = 3540; twips < 7335 + 100; twips += 100)
+        steps << Twips::toPixels(twips);
+    const int collapsed = Twips::toPixels(3540);
+    const int expanded = Twips::toPixels(7340);
+    const int frameTop = Twips::toPixels(3360); // Frame1, below the buttons
+
+    QStringList problems;
+    QTimer::singleShot(0, this, [&] {
+        frmZelvo* window = nullptr;
+        if (!QTest::qWaitFor(
+                [&] {
+                    window = frmZelvo::existing();
+                    return window != nullptr && window->isVisible() && m_probe.viewable(xid(window))
+                        && !m_probe.frameExtents(xid(window)).isNull();
+                },
+                Wait)) {
+            problems << QStringLiteral("the luck-text window did not come up framed");
+            if (window != nullptr)
+                window->close();
+            return;
+        }
+        const XProbe::Window id = xid(window);
+        const auto outer = [&] {
+            const QMargins frame = m_probe.frameExtents(id);
+            return m_probe.geometry(id).height() + frame.top() + frame.bottom();
+        };
+        auto* timer = namedChild<QTimer>(*window, QStringLiteral("Timer1"));
+        auto* label = namedChild<QLabel>(*window, QStringLiteral("lblinstruct"));
+        if (!QTest::qWaitFor([&] { return outer() == collapsed; }, Wait))
+            problems << QStringLiteral("opened at %1 px, not %2").arg(outer()).arg(collapsed);
+
+        QSet<int> heights;
+        QTimer sampler;
+        connect(&sampler, &QTimer::timeout, this, [&] { heights.insert(outer()); });
+        sampler.start(1);
+        for (int round = 1; round <= 8; ++round) {
+            const bool opening = round % 2 == 1;
+            QTest::mouseClick(label, Qt::LeftButton);
+            if (!QTest::qWaitFor([&] { return !timer->isActive(); }, Wait)) {
+                problems << QStringLiteral("round %1: the slide did not stop").arg(round);
+                break;
+            }
+            const int want = opening ? expanded : collapsed;
+            // The window manager may still be applying the last step.
+            (void)QTest::qWaitFor([&] { return outer() == want; }, 2000);
+            if (outer() != want)
+                problems << QStringLiteral("round %1: outer height %2 px, designed %3 px")
+                                .arg(round)
+                                .arg(outer())
+                                .arg(want);
+            if (!opening && m_probe.geometry(id).height() > frameTop)
+                problems << QStringLiteral("round %1: collapsed client area %2 px high shows "
+                                           "the explanation frame (it starts at %3 px)")
+                                .arg(round)
+                                .arg(m_probe.geometry(id).height())
+                                .arg(frameTop);
+        }
+        sampler.stop();
+        for (int height : heights) {
+            if (!steps.contains(height))
+                problems
+                    << QStringLiteral("outer height %1 px is no whole number of steps").arg(height);
+        }
+        window->close();
+    });
+    namedChild<QAction>(*m_main, QStringLiteral("mnuFileZelvo"))->trigger();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+}
+
+void tst_desktop::browserCaptionFollowsThePage()
+{
+    const QString address = Web::addressOf("mnuInternetResult_Click");
+    const QString path
+        = QUrl(address).path().isEmpty() ? QStringLiteral("/") : QUrl(address).path();
+    m_server->addPage(
+        path, QStringLiteral("Results of the week"), QStringLiteral("<p>Results</p>"), 800);
+    Web::Testing::setSiteHost(Web::Site::Results, m_server->host());
+
+    namedChild<QAction>(*m_main, QStringLiteral("mnuInternetResult"))->trigger();
+    QWidget* browser = BrowserLoader::window();
+    QVERIFY(browser != nullptr);
+    m_probe.watchName(xid(browser));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_probe.watchedNames().last(), QStringLiteral("Results of the week"), PageWait);
+
+    const QStringList names = m_probe.watchedNames();
+    QCOMPARE(names.first(), QString());
+    const qsizetype working = names.indexOf(QStringLiteral("Working..."));
+    QVERIFY2(working > 0, qPrintable(names.join(QStringLiteral(" | "))));
+    for (const QString& name : names) {
+        // Between "Working..." and the page's name the engine may name the
+        // page by its address; nothing else is shown.
+        QVERIFY2(name.isEmpty() || name == QStringLiteral("Working...")
+                || name == QStringLiteral("Results of the week") || address.contains(name)
+                || name.contains(m_server->host()),
+            qPrintable(names.join(QStringLiteral(" | "))));
+    }
+    QVERIFY(m_probe.hasTaskbarButton(xid(browser)));
+}
+
+RUVUD_TEST_MAIN(tst_desktop)
+#include "tst_desktop.moc"

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArrayList>
+#include <QList>
+#include <QMargins>
+#include <QRect>
+#include <QString>
+
+#include <cstdint>
+
+struct xcb_connection_t;
+
+// Reads windows from the X server on a connection of its own, as the window
+// manager, a task bar or a pager read them: from outside the program.
+class XProbe
+{
+public:
+    using Window = std::uint32_t;
+
+    XProbe();
+    ~XProbe();
+    XProbe(const XProbe&) = delete;
+    XProbe& operator=(const XProbe&) = delete;
+
+    bool connected() const { return m_connection != nullptr; }
+
+    // _NET_WM_NAME as UTF-8 text; a null string when the window has none.
+    QString name(Window window);
+    // WM_TRANSIENT_FOR, 0 when not set.
+    Window transientFor(Window window);
+    // The atom names of _NET_WM_STATE and _NET_WM_WINDOW_TYPE.
+    QByteArrayList states(Window window);
+    QByteArrayList types(Window window);
+    // _NET_FRAME_EXTENTS: the frame the window manager drew around it.
+    QMargins frameExtents(Window window);
+    // The client window's size and its position on the screen.
+    QRect geometry(Window window);
+    bool viewable(Window window);
+    // _NET_ACTIVE_WINDOW of the root window, 0 when none.
+    Window activeWindow();
+
+    // A task bar lists a window unless it is transient for another, asks to
+    // be skipped, or is of a kind a task bar leaves out (splash, dialog).
+    bool hasTaskbarButton(Window window);
+
+    // Asks the window to close, as a window manager's close box does
+    // (a WM_DELETE_WINDOW message).
+    void sendDeleteWindow(Window window);
+
+    // Starts recording the window's _NET_WM_NAME each time it changes.
+    void watchName(Window window);
+    // The names recorded since watchName, after reading pending events.
+    QStringList watchedNames();
+
+private:
+    std::uint32_t atom(const char* name);
+    QByteArray atomName(std::uint32_t atom);
+    QList<std::uint32_t> cardinals(Window window, const char* property, std::uint32_t type);
+    void readEvents();
+
+    xcb_connection_t* m_connection = nullptr;
+    Window m_root = 0;
+    Window m_watched = 0;
+    QStringList m_names;
+};
