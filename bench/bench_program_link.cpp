@@ -3,6 +3,7 @@
 // the time to open the browser module (and so the web engine's libraries).
 #include "loopbackserver.h"
 
+#include "app/startup.h"
 #include "shell/frmmain.h"
 #include "platform/ruvudapplication.h"
 #include "web/browserloader.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     Web::Testing::setSiteHost(Web::Site::Results, server.host());
     BrowserLoader::Testing::setModulePath(QStringLiteral(RUVUD_BROWSER_MODULE));
     frmmain window;
+    Startup::attachFeatures(window);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 2;

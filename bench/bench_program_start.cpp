@@ -18,6 +18,7 @@ int main(int argc, char** argv)
     if (!mainWindow)
         return Startup::run();
     frmmain window;
+    Startup::attachFeatures(window);
     window.show();
     return QApplication::exec();
 }

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "loopbackserver.h"
+#include "app/startup.h"
 #include "shell/frmmain.h"
 #include "platform/ruvudapplication.h"
 #include "web/browserloader.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv)
     Web::Testing::setSiteHost(Web::Site::Results, server.host());
 
     frmmain window;
+
+    Startup::attachFeatures(window);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         qFatal("the main window was not shown");

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/startup.h"
 #include "luck/frmZelvo.h"
 #include "shell/frmHelp.h"
 #include "shell/frmSplash.h"
@@ -40,6 +41,8 @@ int main(int argc, char** argv)
     save(splash, folder, QStringLiteral("splash"));
 
     frmmain window;
+
+    Startup::attachFeatures(window);
     window.show();
     save(window, folder, QStringLiteral("menu"));
 

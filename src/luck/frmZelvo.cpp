@@ -28,20 +28,6 @@ namespace {
 
 QPointer<frmZelvo> g_window;
 
-// Deletes the window when the program ends some other way than through the
-// event loop's end (which deletes it already), while the application still
-// exists; without an application it is left alone.
-struct WindowHolder {
-    WindowHolder() = default;
-    WindowHolder(const WindowHolder&) = delete;
-    WindowHolder& operator=(const WindowHolder&) = delete;
-    ~WindowHolder()
-    {
-        if (QCoreApplication::instance() != nullptr)
-            frmZelvo::destroyInstance();
-    }
-};
-
 // The selection the text box makes when it gets the focus, in characters.
 constexpr int SelectionLength = 65000;
 
@@ -120,7 +106,6 @@ frmZelvo& frmZelvo::instance()
             QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
                 QCoreApplication::instance(), &frmZelvo::destroyInstance);
         }
-        static WindowHolder holder;
     }
     return *g_window;
 }

@@ -2,8 +2,6 @@
 
 #include "frmZelvo.h"
 #include "platform/controlarray.h"
-#include "shell/frmmain.h"
-#include "shell/subsystems.h"
 
 #include <QAction>
 #include <QAbstractButton>
@@ -28,7 +26,7 @@ void mnuFileZelvo_Click()
     openZelvoWindow();
 }
 
-void attachTo(QWidget& window)
+void attach(QWidget& window)
 {
     for (std::int16_t index = 0; index <= 5; ++index) {
         auto* button
@@ -39,11 +37,6 @@ void attachTo(QWidget& window)
     }
     if (auto* action = window.findChild<QAction*>(QStringLiteral("mnuFileZelvo")))
         QObject::connect(action, &QAction::triggered, action, [] { mnuFileZelvo_Click(); });
-}
-
-void attach(frmmain& window)
-{
-    attachTo(window);
 }
 
 } // namespace Luck

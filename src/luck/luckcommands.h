@@ -17,6 +17,6 @@ void mnuFileZelvo_Click();
 
 // Connects the commands to the buttons cmdAddZelvo_0..5 and the action
 // mnuFileZelvo found below `window`; any that is missing is skipped.
-void attachTo(QWidget& window);
+void attach(QWidget& window);
 
 } // namespace Luck

@@ -1,6 +1,7 @@
 #include "failure.h"
 
 #include "messagebox.h"
+#include "programexit.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -8,7 +9,6 @@
 #include <exception>
 
 namespace {
-std::function<void(int)> g_exitHandler;
 bool g_reporting = false;
 } // namespace
 
@@ -23,12 +23,7 @@ void report(const QString& description)
                      QStringLiteral("Dalvent's Ruvud Zelvo Generator"),
                      MessageBox::Icon::Critical, MessageBox::Buttons::Ok);
     g_reporting = false;
-    if (g_exitHandler) {
-        g_exitHandler(ExitStatus);
-        return;
-    }
-    // Ends every event loop, nested ones included, without closing windows.
-    QCoreApplication::exit(ExitStatus);
+    ProgramExit::end(ExitStatus);
 }
 
 void guard(const std::function<void()>& step)
@@ -50,11 +45,6 @@ bool ignore(const std::function<void()>& step) noexcept
     } catch (...) {
         return false;
     }
-}
-
-void setExitHandler(std::function<void(int)> handler)
-{
-    g_exitHandler = std::move(handler);
 }
 
 } // namespace Failure

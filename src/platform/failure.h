@@ -17,7 +17,4 @@ void guard(const std::function<void()>& step);
 // Runs `step` and drops any failure: for handlers that go on step by step.
 bool ignore(const std::function<void()>& step) noexcept;
 
-// Test seam: in place of ending the program, the handler gets the status.
-void setExitHandler(std::function<void(int)> handler);
-
 } // namespace Failure

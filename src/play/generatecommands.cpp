@@ -4,21 +4,19 @@
 #include "shell/numberlabel.h"
 #include "platform/randomsource.h"
 #include "platform/controlarray.h"
-#include "shell/frmmain.h"
 #include "platform/ruvud.h"
-#include "shell/subsystems.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 
 namespace {
 
-QLabel* statusLabel(frmmain& window, int index)
+QLabel* statusLabel(QWidget& window, int index)
 {
     return window.findChild<QLabel*>(ControlArray::name("lblZelvoStatus", index));
 }
 
-QLabel* numberLabel(frmmain& window, const GameInfo& game, int k)
+QLabel* numberLabel(QWidget& window, const GameInfo& game, int k)
 {
     return window.findChild<QLabel*>(ControlArray::name(game.numberLabels, k));
 }
@@ -42,7 +40,7 @@ private:
 
 } // namespace
 
-void cmdgenerate_Click(frmmain& window, std::int16_t Index)
+void cmdgenerate_Click(QWidget& window, std::int16_t Index)
 {
     const BusyPointer busy(window);
     Random::reseedFromClock();
@@ -58,7 +56,7 @@ void cmdgenerate_Click(frmmain& window, std::int16_t Index)
     }
 }
 
-void cmdclear_Click(frmmain& window, std::int16_t Index)
+void cmdclear_Click(QWidget& window, std::int16_t Index)
 {
     for (int i = 0; i <= 5; ++i) {
         if (QLabel* status = statusLabel(window, i))
@@ -73,9 +71,9 @@ void cmdclear_Click(frmmain& window, std::int16_t Index)
     }
 }
 
-namespace Games {
+namespace Play {
 
-void attach(frmmain& window)
+void attach(QWidget& window)
 {
     for (std::int16_t g = 1; g <= 6; ++g) {
         if (auto* generate = window.findChild<QAbstractButton*>(ControlArray::name("cmdgenerate", g)))
@@ -87,4 +85,4 @@ void attach(frmmain& window)
     }
 }
 
-} // namespace Games
+} // namespace Play

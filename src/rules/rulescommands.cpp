@@ -3,8 +3,6 @@
 #include "rulestable.h"
 #include "platform/controlarray.h"
 #include "platform/messagebox.h"
-#include "shell/frmmain.h"
-#include "shell/subsystems.h"
 
 #include <QApplication>
 #include <QAbstractButton>
@@ -21,7 +19,7 @@ void cmdrules_Click(std::int16_t Index)
         MessageBox::information(QApplication::activeWindow(), messageText(box), box.title);
 }
 
-void attachTo(QWidget& window)
+void attach(QWidget& window)
 {
     for (std::int16_t index = 1; index <= 5; ++index) {
         auto* button = window.findChild<QAbstractButton*>(ControlArray::name("cmdrules", index));
@@ -29,11 +27,6 @@ void attachTo(QWidget& window)
             QObject::connect(
                 button, &QAbstractButton::clicked, button, [index] { cmdrules_Click(index); });
     }
-}
-
-void attach(frmmain& window)
-{
-    attachTo(window);
 }
 
 } // namespace Rules

@@ -12,6 +12,6 @@ void cmdrules_Click(std::int16_t Index);
 
 // Connects cmdrules_Click to the buttons cmdrules_1..5 found below `window`;
 // any that is missing is skipped.
-void attachTo(QWidget& window);
+void attach(QWidget& window);
 
 } // namespace Rules

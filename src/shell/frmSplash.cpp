@@ -2,8 +2,8 @@
 
 #include "artwork.h"
 #include "platform/caption.h"
-#include "frmmain.h"
 #include "platform/twips.h"
+#include "platform/programexit.h"
 #include "platform/randomsource.h"
 
 #include <QApplication>
@@ -11,12 +11,7 @@
 #include <QShowEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QScreen>
-
-// Silent unless enabled (QT_LOGGING_RULES="ruvud.startup.info=true"): lets
-// an installed program be watched starting up.
-Q_LOGGING_CATEGORY(lcStartup, "ruvud.startup", QtWarningMsg)
 
 namespace {
 
@@ -127,15 +122,10 @@ void frmSplash::showEvent(QShowEvent* event)
 void frmSplash::Timer1_Timer()
 {
     // The timer never fires a second time.
-    do {
-        m_timer1.stop();
-    } while (m_timer1.isActive());
-
-    auto* main = new frmmain;
-    main->show();
-    qCInfo(lcStartup) << "main window shown";
+    m_timer1.stop();
     m_handedOver = true;
-    emit mainWindowShown();
+    // The main window shows now, before the splash goes.
+    emit handOverDue();
     close();
     deleteLater();
 }
@@ -147,6 +137,6 @@ void frmSplash::closeEvent(QCloseEvent* event)
         // Closed by the window manager before the hand-over: no main window
         // will come, so the program ends here.
         m_timer1.stop();
-        QCoreApplication::exit(0);
+        ProgramExit::end(0);
     }
 }

@@ -6,7 +6,7 @@
 class QFrame;
 
 // The start-up window: the product's name, platform, version and company for
-// three seconds, then the hand-over to the main window.
+// three seconds, then it asks for the hand-over to the main window and goes.
 class frmSplash : public QWidget
 {
     Q_OBJECT
@@ -24,8 +24,9 @@ public:
     bool handedOver() const { return m_handedOver; }
 
 signals:
-    // The main window has been loaded and shown.
-    void mainWindowShown();
+    // Three seconds are over: the main window is due. The splash closes and
+    // deletes itself right after.
+    void handOverDue();
 
 protected:
     bool event(QEvent* event) override;

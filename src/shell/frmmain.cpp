@@ -7,7 +7,6 @@
 #include "platform/messagebox.h"
 #include "platform/picturelabel.h"
 #include "platform/ruvud.h"
-#include "subsystems.h"
 #include "platform/twips.h"
 #include "games/gamecatalogue.h"
 #include "numberlabel.h"
@@ -27,8 +26,6 @@
 #include <cmath>
 
 namespace {
-
-frmmain* g_instance = nullptr;
 
 const QColor DarkGreen(0, 128, 0);
 const QColor PanelGreen(0, 192, 0);
@@ -131,7 +128,6 @@ QString name(std::string_view view)
 frmmain::frmmain(QWidget* parent)
     : QMainWindow(parent)
 {
-    g_instance = this;
     setObjectName(QStringLiteral("frmmain"));
     setWindowTitle(QStringLiteral("Dalvent's Ruvud Zelvo Generator"));
     setWindowIcon(Artwork::icon(QStringLiteral("program.svg")));
@@ -168,23 +164,6 @@ frmmain::frmmain(QWidget* parent)
     qApp->installEventFilter(this);
 
     Form_Load();
-
-    MenuCommands::attach(*this);
-    Games::attach(*this);
-    Luck::attach(*this);
-    Rules::attach(*this);
-    Web::attach(*this);
-}
-
-frmmain::~frmmain()
-{
-    if (g_instance == this)
-        g_instance = nullptr;
-}
-
-frmmain* frmmain::instance()
-{
-    return g_instance;
 }
 
 void frmmain::createMenus()

@@ -21,10 +21,6 @@ public:
     static constexpr int PanelCount = 7;
 
     explicit frmmain(QWidget* parent = nullptr);
-    ~frmmain() override;
-
-    // The main window of the run, or nullptr before it exists.
-    static frmmain* instance();
 
     // The dark-green area below the menu bar.
     QWidget* clientArea() const { return m_client; }

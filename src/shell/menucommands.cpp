@@ -5,15 +5,13 @@
 #include "frmmain.h"
 #include "platform/messagebox.h"
 #include "platform/pageprinter.h"
-#include "subsystems.h"
+#include "platform/programexit.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QWidget>
 
 namespace {
-
-std::function<void(int)> g_exitHandler;
 
 // Drawn at twice the window's size, so the page is sharp at printer resolution.
 constexpr qreal PrintScale = 2.0;
@@ -50,13 +48,7 @@ void mnuFileExit_Click(QWidget* window)
 {
     if (!MessageBox::askYesNo(window, QStringLiteral("Are you sure you want to exit?")))
         return;
-    if (g_exitHandler) {
-        g_exitHandler(0);
-        return;
-    }
-    // Ends the event loop at once without asking any window to close (quit()
-    // would ask, and the main window refuses); the windows go with the loop.
-    QCoreApplication::exit(0);
+    ProgramExit::end(0);
 }
 
 void mnuPrint_Click(QWidget* window, QWidget* clientArea)
@@ -103,11 +95,6 @@ QImage clientImage(QWidget* clientArea)
     image.fill(clientArea->palette().color(clientArea->backgroundRole()));
     clientArea->render(&image);
     return image;
-}
-
-void setExitHandler(std::function<void(int)> handler)
-{
-    g_exitHandler = std::move(handler);
 }
 
 } // namespace MenuCommands

@@ -10,7 +10,7 @@ class frmmain;
 namespace MenuCommands {
 
 // Connects File > Exit, File > Print, About > Help and About > About... of
-// the main window (declared with the other attachment points).
+// the main window.
 void attach(frmmain& window);
 
 // Connects the four items, found by name among `window`'s actions, to the
@@ -34,9 +34,5 @@ void mnuAboutAbout_Click(QWidget* window);
 // The picture that Print sends: the client area with its visible controls,
 // drawn at twice its size for a sharp page.
 QImage clientImage(QWidget* clientArea);
-
-// Test seam: while set, the handler gets the exit status in place of the
-// program ending.
-void setExitHandler(std::function<void(int)> handler);
 
 } // namespace MenuCommands

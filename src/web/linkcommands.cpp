@@ -5,9 +5,6 @@
 #include "platform/failure.h"
 #include "platform/picturelabel.h"
 #include "platform/ruvud.h"
-#include "shell/subsystems.h"
-
-#include "shell/frmmain.h"
 
 #include <QAction>
 
@@ -65,7 +62,7 @@ void mnuFileCndInfo_Click()
     openLink("mnuFileCndInfo_Click");
 }
 
-void attachTo(QObject& window)
+void attach(QWidget& window)
 {
     const auto logo = [&window](const char* name, void (*command)()) {
         if (auto* picture = window.findChild<PictureLabel*>(QLatin1String(name)))
@@ -87,11 +84,6 @@ void attachTo(QObject& window)
     item("mnuFileInternetAnalysis", mnuFileInternetAnalysis_Click);
     item("mnuFileInternetZodiac", mnuFileInternetZodiac_Click);
     item("mnuFileCndInfo", mnuFileCndInfo_Click);
-}
-
-void attach(frmmain& window)
-{
-    attachTo(window);
 }
 
 } // namespace Web

@@ -1,6 +1,6 @@
 #pragma once
 
-class QObject;
+class QWidget;
 
 // The ten link commands: each stores its address in Ruvud::gStartURL, loads
 // the browser window unless it is loaded, and shows it modeless and without
@@ -20,6 +20,6 @@ void mnuFileCndInfo_Click();
 
 // Connects the commands to the logos and menu items under `window`, found by
 // name: the clicked() of the PictureLabels and the triggered() of the actions.
-void attachTo(QObject& window);
+void attach(QWidget& window);
 
 } // namespace Web

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "closecounter.h"
+#include "app/startup.h"
 #include "platform/randomsource.h"
 #include "loopbackserver.h"
 #include "luck/frmZelvo.h"
@@ -156,6 +157,7 @@ void tst_desktop::initTestCase()
     m_server = std::make_unique<LoopbackServer>();
     BrowserLoader::Testing::setModulePath(QStringLiteral(RUVUD_BROWSER_MODULE));
     m_main = std::make_unique<frmmain>();
+    Startup::attachFeatures(*m_main);
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
     QTRY_VERIFY_WITH_TIMEOUT(m_probe.viewable(xid(m_main.get())), Wait);

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "app/startup.h"
 #include "games/gamecatalogue.h"
 #include "play/generatecommands.h"
 #include "platform/randomsource.h"
@@ -60,6 +61,7 @@ QStringList TestGenerateCommands::numbers(GameId id)
 void TestGenerateCommands::init()
 {
     m_window = std::make_unique<frmmain>();
+    Startup::attachFeatures(*m_window);
     m_window->show();
 }
 

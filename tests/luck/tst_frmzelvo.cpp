@@ -762,7 +762,7 @@ void TestFrmZelvo::attachingConnectsOnlyTheControlsFound()
     other->setObjectName(QStringLiteral("mnuFileExit"));
     const QObjectList before = main.children();
 
-    Luck::attachTo(main);
+    Luck::attach(main);
     QCOMPARE(main.children(), before);
     QVERIFY2(frmZelvo::existing() == nullptr, "attaching opened or created the window");
 
@@ -796,7 +796,7 @@ void TestFrmZelvo::attachingConnectsOnlyTheControlsFound()
 
     // A window without any of them: nothing to connect, nothing changes.
     QWidget bare;
-    Luck::attachTo(bare);
+    Luck::attach(bare);
     QVERIFY(bare.children().isEmpty());
 }
 

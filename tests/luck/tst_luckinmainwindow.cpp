@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "app/startup.h"
 #include "luck/frmZelvo.h"
 #include "shell/frmmain.h"
 #include "platform/ruvud.h"
@@ -42,6 +43,7 @@ void TestLuckInMainWindow::init()
 {
     frmZelvo::destroyInstance();
     m_window = std::make_unique<frmmain>();
+    Startup::attachFeatures(*m_window);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QCOMPARE(Ruvud::gZelvoAdded, false);

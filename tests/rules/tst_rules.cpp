@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/startup.h"
 #include "rules/rulescommands.h"
 #include "rules/rulestable.h"
 #include "shell/frmmain.h"
@@ -235,6 +236,8 @@ void TestRules::rulesButtonsOfTheMainWindow()
     QFETCH(QStringList, texts);
 
     frmmain window;
+
+    Startup::attachFeatures(window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.imgpic_Click(static_cast<std::int16_t>(index - 1));

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "app/startup.h"
 #include "shell/frmHelp.h"
 #include "platform/messagebox.h"
 #include "platform/ruvudapplication.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv)
     });
 
     frmmain main;
+
+    Startup::attachFeatures(main);
     auto* closes = new CloseCounter(&main);
     main.show();
     QTimer::singleShot(0, &main, [&main] {

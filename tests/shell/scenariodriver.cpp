@@ -371,12 +371,14 @@ int main(int argc, char** argv)
     // The browser module is opened by the program's own loader, from the build.
     BrowserLoader::Testing::setModulePath(QStringLiteral(RUVUD_BROWSER_MODULE));
 
-    // The scenario starts once the splash has handed over to the main window.
+    // The program as it starts; the scenario starts once the splash has
+    // handed over to the main window.
+    Startup::Program program;
     std::unique_ptr<Scenario> scenario;
     QTimer handOver;
     handOver.setInterval(20);
     QObject::connect(&handOver, &QTimer::timeout, &app, [&] {
-        frmmain* window = frmmain::instance();
+        frmmain* window = program.mainWindow();
         if (window == nullptr || !window->isVisible())
             return;
         handOver.stop();
@@ -393,7 +395,7 @@ int main(int argc, char** argv)
         }
     });
 
-    const int status = Startup::run();
+    const int status = program.run();
     check("exit", status == 0, QStringLiteral("the run ended with status %1").arg(status));
     check("exit", scenario != nullptr && scenario->exitAsked(),
         QStringLiteral("the run did not end through File > Exit"));

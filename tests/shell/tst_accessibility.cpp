@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "loopbackserver.h"
+#include "app/startup.h"
 #include "luck/frmZelvo.h"
 #include "shell/frmHelp.h"
 #include "shell/frmSplash.h"
@@ -98,6 +99,7 @@ private slots:
 void TestAccessibility::numbersCanBeReadAfterGenerate()
 {
     frmmain window;
+    Startup::attachFeatures(window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -138,6 +140,7 @@ void TestAccessibility::numbersCanBeReadAfterGenerate()
 void TestAccessibility::picturesAndButtonsHaveNames()
 {
     frmmain window;
+    Startup::attachFeatures(window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QList<QAccessibleInterface*> menu = visibleTree(&window);
@@ -230,6 +233,7 @@ void TestAccessibility::secondaryWindowsAreWindows()
         return;
     }
     frmmain main;
+    Startup::attachFeatures(main);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     if (which == "frmHelp") {
@@ -256,6 +260,7 @@ void TestAccessibility::secondaryWindowsAreWindows()
 void TestAccessibility::emptyAboutLabelIsLeftOut()
 {
     frmmain main;
+    Startup::attachFeatures(main);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     const bool opened = withAboutWindow(main, [](QWidget* about) {

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QTest>
 
+#include "app/startup.h"
 #include "shell/frmHelp.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
@@ -33,6 +34,7 @@ private:
 void TestFrmHelp::init()
 {
     m_main = std::make_unique<frmmain>();
+    Startup::attachFeatures(*m_main);
     m_main->move(100, 80);
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));

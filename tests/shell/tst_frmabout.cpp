@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/startup.h"
 #include "platform/caption.h"
 #include "shell/frmabout.h"
 #include "platform/settings.h"
@@ -59,6 +60,7 @@ void TestFrmAbout::init()
 {
     m_boxes = std::make_unique<MessageBoxRecorder>();
     m_main = std::make_unique<frmmain>();
+    Startup::attachFeatures(*m_main);
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
 }

@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include "app/startup.h"
 #include "shell/frmmain.h"
 #include "platform/picturelabel.h"
 #include "platform/ruvud.h"
@@ -45,6 +46,7 @@ private:
 void TestFrmMain::init()
 {
     m_window = std::make_unique<frmmain>();
+    Startup::attachFeatures(*m_window);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }

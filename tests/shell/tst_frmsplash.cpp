@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/startup.h"
 #include "platform/randomsource.h"
 #include "shell/frmSplash.h"
 #include "shell/frmmain.h"
@@ -20,7 +21,6 @@ class TestFrmSplash : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup();
     void looksAsDesigned();
     void reseedsOnLoad();
     void timerCountsThreeSecondsOnce();
@@ -29,11 +29,6 @@ private slots:
     // Ends the event loops for good, so it runs last.
     void closedBeforeHandOverEndsTheProgram();
 };
-
-void TestFrmSplash::cleanup()
-{
-    delete frmmain::instance();
-}
 
 void TestFrmSplash::looksAsDesigned()
 {
@@ -145,7 +140,8 @@ void TestFrmSplash::reseedsOnLoad()
 
 void TestFrmSplash::timerCountsThreeSecondsOnce()
 {
-    QPointer<frmSplash> splash = new frmSplash;
+    Startup::Program program;
+    QPointer<frmSplash> splash = program.splash();
     auto* timer = namedChild<QTimer>(*splash, QStringLiteral("Timer1"));
     // Enabled from the load, before the window is shown.
     QCOMPARE(timer->interval(), 3000);
@@ -153,23 +149,24 @@ void TestFrmSplash::timerCountsThreeSecondsOnce()
     QCOMPARE(timer->timerType(), Qt::PreciseTimer);
 
     // Its tick switches it off: it never fires a second time.
-    QSignalSpy shown(splash.data(), &frmSplash::mainWindowShown);
+    QSignalSpy shown(splash.data(), &frmSplash::handOverDue);
     splash->Timer1_Timer();
     QCOMPARE(shown.count(), 1);
     QVERIFY(!timer->isActive());
     QTRY_VERIFY(splash.isNull());
-    QVERIFY(frmmain::instance() != nullptr);
+    QVERIFY(program.mainWindow() != nullptr);
 }
 
 void TestFrmSplash::handsOverAfterThreeSeconds()
 {
     QElapsedTimer clock;
     clock.start();
-    QPointer<frmSplash> splash = new frmSplash;
+    Startup::Program program;
+    QPointer<frmSplash> splash = program.splash();
     qint64 shownAfter = -1;
-    connect(splash, &frmSplash::mainWindowShown, this, [&] {
+    connect(splash, &frmSplash::handOverDue, this, [&] {
         shownAfter = clock.elapsed();
-        QVERIFY(frmmain::instance() != nullptr && frmmain::instance()->isVisible());
+        QVERIFY(program.mainWindow() != nullptr && program.mainWindow()->isVisible());
         QVERIFY(!splash.isNull()); // unloaded right after the main window shows
     });
     splash->show();
@@ -177,13 +174,14 @@ void TestFrmSplash::handsOverAfterThreeSeconds()
     QTRY_VERIFY_WITH_TIMEOUT(shownAfter >= 0, 10000);
     // Never early; a busy machine only makes it later.
     QVERIFY2(shownAfter >= 2500, qPrintable(QString::number(shownAfter)));
-    QCOMPARE(frmmain::instance()->visiblePanel(), 0);
+    QCOMPARE(program.mainWindow()->visiblePanel(), 0);
     QTRY_VERIFY(splash.isNull());
 }
 
 void TestFrmSplash::clicksAndKeysDoNotHasten()
 {
-    QPointer<frmSplash> splash = new frmSplash;
+    Startup::Program program;
+    QPointer<frmSplash> splash = program.splash();
     splash->show();
     QVERIFY(QTest::qWaitForWindowExposed(splash));
     QTest::mouseClick(splash, Qt::LeftButton);
@@ -191,22 +189,21 @@ void TestFrmSplash::clicksAndKeysDoNotHasten()
     QTest::keyClick(splash, Qt::Key_Escape);
     QTest::keyClick(splash, Qt::Key_Space);
     QCoreApplication::processEvents();
-    QVERIFY(frmmain::instance() == nullptr);
+    QVERIFY(program.mainWindow() == nullptr);
     QVERIFY(!splash.isNull());
     QVERIFY(namedChild<QTimer>(*splash, QStringLiteral("Timer1"))->isActive());
-    delete splash;
 }
 
 void TestFrmSplash::closedBeforeHandOverEndsTheProgram()
 {
-    auto* splash = new frmSplash;
+    Startup::Program program;
+    frmSplash* splash = program.splash();
     splash->show();
     QEventLoop loop;
     QTimer::singleShot(0, splash, [splash] { splash->close(); });
     QTimer::singleShot(10000, &loop, [&loop] { loop.exit(99); });
     QCOMPARE(loop.exec(), 0);
-    QVERIFY(frmmain::instance() == nullptr);
-    delete splash;
+    QVERIFY(program.mainWindow() == nullptr);
 }
 
 RUVUD_TEST_MAIN(TestFrmSplash)

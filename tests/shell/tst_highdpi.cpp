@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "app/startup.h"
 #include "shell/frmmain.h"
 #include "platform/picturelabel.h"
 #include "platform/twips.h"
@@ -24,6 +25,7 @@ private slots:
 void TestHighDpi::layoutKeepsItsPlaces()
 {
     frmmain window;
+    Startup::attachFeatures(window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.devicePixelRatioF(), 2.0);
@@ -37,6 +39,7 @@ void TestHighDpi::layoutKeepsItsPlaces()
 void TestHighDpi::artworkIsDrawnForTheScreen()
 {
     frmmain window;
+    Startup::attachFeatures(window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     for (const char* name : { "imgpic_0", "imgpic_5", "imglotto649", "imgsuper7", "imgcustom_6" }) {
@@ -52,6 +55,7 @@ void TestHighDpi::artworkIsDrawnForTheScreen()
 void TestHighDpi::captionsFit()
 {
     frmmain window;
+    Startup::attachFeatures(window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     for (QLabel* label : window.findChildren<QLabel*>()) {

@@ -3,8 +3,10 @@
 #include <QLabel>
 #include <QTest>
 
+#include "app/startup.h"
 #include "shell/menucommands.h"
 #include "platform/pageprinter.h"
+#include "platform/programexit.h"
 #include "closecounter.h"
 #include "shell/frmmain.h"
 #include "support/findchild.h"
@@ -45,12 +47,13 @@ void TestMenuCommands::init()
     m_exits.clear();
     m_pages.clear();
     m_printResult = PrintResult::Printed;
-    MenuCommands::setExitHandler([this](int status) { m_exits.append(status); });
+    ProgramExit::setHandler([this](int status) { m_exits.append(status); });
     PagePrinter::setHandler([this](const QImage& page) {
         m_pages.append(page);
         return m_printResult;
     });
     m_main = std::make_unique<frmmain>();
+    Startup::attachFeatures(*m_main);
     m_closes = new CloseCounter(m_main.get());
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
@@ -60,7 +63,7 @@ void TestMenuCommands::init()
 void TestMenuCommands::cleanup()
 {
     m_main.reset();
-    MenuCommands::setExitHandler({});
+    ProgramExit::setHandler({});
     PagePrinter::setHandler({});
     m_boxes.reset();
 }

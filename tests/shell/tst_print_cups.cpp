@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "cupsscheduler.h"
+#include "app/startup.h"
 #include "shell/frmmain.h"
 #include "support/findchild.h"
 #include "support/seams.h"
@@ -60,6 +61,7 @@ void TestPrintCups::printsTheVisiblePanelOnOnePage()
 {
     MessageBoxRecorder boxes;
     frmmain main;
+    Startup::attachFeatures(main);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     main.imgpic_Click(0); // the Ruvud 649 panel

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QTest>
 
+#include "app/startup.h"
 #include "platform/pageprinter.h"
 #include "shell/frmmain.h"
 #include "support/findchild.h"
@@ -21,6 +22,7 @@ void TestPrintNoPrinter::reportsThatNothingWasPrinted()
 {
     MessageBoxRecorder boxes;
     frmmain main;
+    Startup::attachFeatures(main);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
 

@@ -20,8 +20,10 @@
 #include <random>
 #include <set>
 
+#include "app/startup.h"
 #include "games/gamecatalogue.h"
 #include "platform/randomsource.h"
+#include "platform/programexit.h"
 #include "loopbackserver.h"
 #include "luck/frmZelvo.h"
 #include "luck/zelvodriver.h"
@@ -139,8 +141,11 @@ void TestRandomSession::initTestCase()
             return chance(0.5) ? MessageBox::Answer::Yes : MessageBox::Answer::No;
         return MessageBox::Answer::Ok;
     });
-    Failure::setExitHandler([this](int) { ++m_failures; });
-    MenuCommands::setExitHandler([this](int status) {
+    ProgramExit::setHandler([this](int status) {
+        if (status == Failure::ExitStatus) {
+            ++m_failures;
+            return;
+        }
         QCOMPARE(status, 0);
         ++m_exits;
     });
@@ -163,8 +168,7 @@ void TestRandomSession::cleanupTestCase()
     m_window.reset();
     Random::setOverride(nullptr);
     MessageBox::setHandler({});
-    Failure::setExitHandler({});
-    MenuCommands::setExitHandler({});
+    ProgramExit::setHandler({});
     PagePrinter::setHandler({});
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
@@ -397,6 +401,8 @@ void TestRandomSession::randomSession()
     Random::setOverride(&m_draws);
 
     m_window = std::make_unique<frmmain>();
+
+    Startup::attachFeatures(*m_window);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QCOMPARE(checkInvariants(), QString());

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "platform/caption.h"
+#include "platform/programexit.h"
 #include "platform/failure.h"
 #include "platform/messagebox.h"
 #include "support/seams.h"
@@ -37,7 +38,7 @@ private slots:
 
 void TestShellSeams::cleanup()
 {
-    Failure::setExitHandler({});
+    ProgramExit::setHandler({});
 }
 
 void TestShellSeams::plainCaptions_data()
@@ -112,7 +113,7 @@ void TestShellSeams::failureEscapingAHandlerIsReported()
 {
     MessageBoxRecorder boxes;
     int status = -1;
-    Failure::setExitHandler([&status](int code) { status = code; });
+    ProgramExit::setHandler([&status](int code) { status = code; });
     Thrower thrower;
     QEvent event(QEvent::User);
     QCoreApplication::sendEvent(&thrower, &event);

@@ -16,6 +16,7 @@
 
 #include "loopbackserver.h"
 #include "platform/failure.h"
+#include "platform/programexit.h"
 #include "platform/ruvud.h"
 #include "platform/twips.h"
 #include "support/seams.h"
@@ -513,7 +514,7 @@ void TestFrmBrowser::failureRules()
     QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Page A"), Wait);
     waitIdle(window);
     QList<int> exits;
-    Failure::setExitHandler([&](int status) { exits << status; });
+    ProgramExit::setHandler([&](int status) { exits << status; });
 
     window->cboAddress->setEditText(QString());
     QTest::keyClick(window->cboAddress, Qt::Key_Return);
@@ -525,7 +526,7 @@ void TestFrmBrowser::failureRules()
     window->cboAddress->addItem(QString());
     window->cboAddress->setCurrentIndex(window->cboAddress->count() - 1);
     emit window->cboAddress->activated(window->cboAddress->count() - 1);
-    Failure::setExitHandler({});
+    ProgramExit::setHandler({});
     QCOMPARE(exits, QList<int> { Failure::ExitStatus });
     QCOMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->last().text, QStringLiteral("The address is not valid."));

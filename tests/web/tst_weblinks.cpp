@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "loopbackserver.h"
+#include "app/startup.h"
 #include "shell/frmmain.h"
 #include "platform/picturelabel.h"
 #include "platform/ruvud.h"
@@ -44,6 +45,8 @@ QStringList mappedWebEngine()
 // The program's main window, driven as a user drives it: a control on a
 // game panel is clicked after its panel has been opened from the game menu.
 struct MainWindow {
+    MainWindow() { Startup::attachFeatures(window); }
+
     frmmain window;
     void showPanelOf(QWidget* widget)
     {
