@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <stdexcept>
 
 namespace {
 
@@ -39,26 +38,6 @@ std::uint64_t PcgRandomSource::clockSeed()
     // The counter goes through its own mix so that (tick, counter) pairs from
     // neighbouring ticks cannot cancel out.
     return mix(ticks) ^ mix(counter ^ 0x5deece66dULL);
-}
-
-ScriptedRandomSource::ScriptedRandomSource(std::vector<float> values,
-                                           std::function<float(std::size_t)> after)
-    : m_values(std::move(values))
-    , m_after(std::move(after))
-{
-}
-
-float ScriptedRandomSource::next()
-{
-    const std::size_t index = m_consumed;
-    if (index < m_values.size()) {
-        ++m_consumed;
-        return m_values[index];
-    }
-    if (!m_after)
-        throw std::out_of_range("scripted random source ran out of values");
-    ++m_consumed;
-    return m_after(index);
 }
 
 namespace Random {

@@ -7,6 +7,7 @@
 #include "games/drawnumbers.h"
 #include "platform/randomsource.h"
 #include "support/scripteddraw.h"
+#include "support/scriptedrandomsource.h"
 #include "support/testmain.h"
 #include "support/testseed.h"
 

@@ -11,6 +11,7 @@
 #include "shell/frmmain.h"
 #include "platform/ruvud.h"
 #include "support/findchild.h"
+#include "support/scriptedrandomsource.h"
 #include "support/scripteddraw.h"
 #include "support/testmain.h"
 

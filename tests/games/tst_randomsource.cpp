@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/randomsource.h"
+#include "support/scriptedrandomsource.h"
 #include "support/testmain.h"
 
 class TestRandomSource : public QObject
