@@ -18,7 +18,7 @@ void mnuFileInternetAnalysis_Click();
 void mnuFileInternetZodiac_Click();
 void mnuFileCndInfo_Click();
 
-// Connects the commands to the logos and menu items under `window`, found by
+// Connects each row of the link table to its trigger under `window`, found by
 // name: the clicked() of the PictureLabels and the triggered() of the actions.
 void attach(QWidget& window);
 

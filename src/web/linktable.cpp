@@ -1,5 +1,7 @@
 #include "linktable.h"
 
+#include "linkcommands.h"
+
 #include <array>
 #include <cstring>
 
@@ -36,34 +38,27 @@ QString ResultsSiteHost()
 {
     return hostOf(Site::Results);
 }
-QString StatisticsSiteHost()
-{
-    return hostOf(Site::Statistics);
-}
-QString ZodiacSiteHost()
-{
-    return hostOf(Site::Zodiac);
-}
-QString LotteryInfoSiteHost()
-{
-    return hostOf(Site::LotteryInfo);
-}
 
 const QList<Link>& linkTable()
 {
     static const QList<Link> table {
-        { "imglotto649_Click", "imglotto649", Site::Results, "/ruvud649.html" },
-        { "imgpick3_Click", "imgpick3", Site::Results, "/ontpick3.html" },
-        { "imgontario49_Click", "imgontario49", Site::Results, "/ontario49.html" },
-        { "imgsuper7_Click", "imgsuper7", Site::Results, "/super7.html" },
-        { "imglottario_Click", "imglottario", Site::Results, "/lottario.html" },
-        { "mnuInternetResult_Click", "mnuInternetResult", Site::Results, "" },
-        { "mnuFileInternetEverWon_Click", "mnuFileInternetEverWon", Site::Statistics,
-            "/everwon.html-ssi" },
-        { "mnuFileInternetAnalysis_Click", "mnuFileInternetAnalysis", Site::Statistics,
-            "/stat_analysis.html-ssi" },
-        { "mnuFileInternetZodiac_Click", "mnuFileInternetZodiac", Site::Zodiac, "/zodiac.htm" },
-        { "mnuFileCndInfo_Click", "mnuFileCndInfo", Site::LotteryInfo, "" },
+        { "imglotto649_Click", imglotto649_Click, "imglotto649", Site::Results,
+            "/ruvud649.html" },
+        { "imgpick3_Click", imgpick3_Click, "imgpick3", Site::Results, "/ontpick3.html" },
+        { "imgontario49_Click", imgontario49_Click, "imgontario49", Site::Results,
+            "/ontario49.html" },
+        { "imgsuper7_Click", imgsuper7_Click, "imgsuper7", Site::Results, "/super7.html" },
+        { "imglottario_Click", imglottario_Click, "imglottario", Site::Results,
+            "/lottario.html" },
+        { "mnuInternetResult_Click", mnuInternetResult_Click, "mnuInternetResult", Site::Results,
+            "" },
+        { "mnuFileInternetEverWon_Click", mnuFileInternetEverWon_Click, "mnuFileInternetEverWon",
+            Site::Statistics, "/everwon.html-ssi" },
+        { "mnuFileInternetAnalysis_Click", mnuFileInternetAnalysis_Click,
+            "mnuFileInternetAnalysis", Site::Statistics, "/stat_analysis.html-ssi" },
+        { "mnuFileInternetZodiac_Click", mnuFileInternetZodiac_Click, "mnuFileInternetZodiac",
+            Site::Zodiac, "/zodiac.htm" },
+        { "mnuFileCndInfo_Click", mnuFileCndInfo_Click, "mnuFileCndInfo", Site::LotteryInfo, "" },
     };
     return table;
 }
@@ -71,6 +66,15 @@ const QList<Link>& linkTable()
 QString addressOf(const Link& link)
 {
     return QStringLiteral("http://") + hostOf(link.site) + QString::fromLatin1(link.path);
+}
+
+const Link* linkOf(void (*command)())
+{
+    for (const Link& link : linkTable()) {
+        if (link.run == command)
+            return &link;
+    }
+    return nullptr;
 }
 
 QString addressOf(const char* command)

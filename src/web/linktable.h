@@ -8,14 +8,12 @@
 namespace Web {
 
 QString ResultsSiteHost();
-QString StatisticsSiteHost();
-QString ZodiacSiteHost();
-QString LotteryInfoSiteHost();
 
 enum class Site { Results, Statistics, Zodiac, LotteryInfo };
 
 struct Link {
     const char* command; // the link command's name, e.g. "imgpick3_Click"
+    void (*run)(); // the link command itself
     const char* trigger; // objectName of the logo or menu action that runs it
     Site site;
     const char* path; // empty: the address ends right after the host
@@ -23,6 +21,9 @@ struct Link {
 
 // The ten links, in the order of the game panels and then of the submenu.
 const QList<Link>& linkTable();
+
+// The row of a link command, or nullptr for a function that is none.
+const Link* linkOf(void (*command)());
 
 QString hostOf(Site site);
 
