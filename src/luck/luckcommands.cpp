@@ -1,6 +1,7 @@
 #include "luckcommands.h"
 
 #include "frmZelvo.h"
+#include "games/gamecatalogue.h"
 #include "platform/controlarray.h"
 
 #include <QAction>
@@ -28,7 +29,9 @@ void mnuFileZelvo_Click()
 
 void attach(QWidget& window)
 {
-    for (std::int16_t index = 0; index <= 5; ++index) {
+    // Each game panel has one; it shares its index with the panel's status label.
+    for (const GameInfo& game : GameCatalogue) {
+        const std::int16_t index = game.statusLabelIndex;
         auto* button
             = window.findChild<QAbstractButton*>(ControlArray::name("cmdAddZelvo", index));
         if (button != nullptr)

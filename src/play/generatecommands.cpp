@@ -58,8 +58,8 @@ void cmdgenerate_Click(QWidget& window, std::int16_t Index)
 
 void cmdclear_Click(QWidget& window, std::int16_t Index)
 {
-    for (int i = 0; i <= 5; ++i) {
-        if (QLabel* status = statusLabel(window, i))
+    for (const GameInfo& each : GameCatalogue) {
+        if (QLabel* status = statusLabel(window, each.statusLabelIndex))
             status->hide();
     }
     const GameInfo* game = findGame(Index);
@@ -75,7 +75,8 @@ namespace Play {
 
 void attach(QWidget& window)
 {
-    for (std::int16_t g = 1; g <= 6; ++g) {
+    for (const GameInfo& game : GameCatalogue) {
+        const GameId g = game.id;
         if (auto* generate = window.findChild<QAbstractButton*>(ControlArray::name("cmdgenerate", g)))
             QObject::connect(generate, &QAbstractButton::clicked, &window,
                              [&window, g] { cmdgenerate_Click(window, g); });

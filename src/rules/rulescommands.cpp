@@ -21,7 +21,10 @@ void cmdrules_Click(std::int16_t Index)
 
 void attach(QWidget& window)
 {
-    for (std::int16_t index = 1; index <= 5; ++index) {
+    for (const GameInfo& game : GameCatalogue) {
+        const GameId index = game.id;
+        if (rulesFor(index) == nullptr)
+            continue;
         auto* button = window.findChild<QAbstractButton*>(ControlArray::name("cmdrules", index));
         if (button != nullptr)
             QObject::connect(
