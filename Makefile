@@ -2,13 +2,16 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test soak test-sanitizers bench screenshots package clean
+.PHONY: deps configure build run test soak test-sanitizers bench screenshots package clean format format-check
 
 deps:
 	@bash scripts/install-deps.sh
 
+# Configures a build folder that has no configuration yet; once it has one,
+# the build configures again by itself when a CMake file has changed.
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUVUD_WERROR=ON >/dev/null
+	@[ -f $(BUILD)/CMakeCache.txt ] || \
+		cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUVUD_WERROR=ON >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -37,6 +40,15 @@ bench: build
 
 clean:
 	rm -rf $(BUILD)
+
+# The C++ sources follow .clang-format: `make format-check` names every file
+# that does not and fails; `make format` rewrites them.
+FORMAT_FILES = $(shell find src tests bench tools -name '*.cpp' -o -name '*.h')
+format-check: deps
+	@clang-format --dry-run --Werror $(FORMAT_FILES)
+
+format: deps
+	@clang-format -i $(FORMAT_FILES)
 
 # Every window under the offscreen platform into docs/screenshots, and the
 # Ruvud 649 panel once more at a scale factor of 2.

@@ -4,22 +4,24 @@
 set -euo pipefail
 
 packages=(
-    # toolchain
-    cmake g++ make pkg-config
-    # Qt 6
+    # toolchain, and the formatter CI checks the sources with
+    cmake g++ make pkg-config clang-format
+    # Qt 6, and its platform plugins (offscreen for the tests, xcb for the
+    # desktop)
     qt6-base-dev qt6-svg-dev qt6-webengine-dev libqt6svg6
     qt6-qpa-plugins
-    # libraries
-    libpcg-cpp-dev libbenchmark-dev libgtest-dev
-    # printing and checking what was printed
-    cups cups-client cups-bsd poppler-utils
+    # libraries: the random engine, the benchmarks, and the X connection the
+    # window titles are written on
+    libpcg-cpp-dev libbenchmark-dev libxcb1-dev
+    # printing to a private scheduler and reading back what was printed
+    cups cups-client poppler-utils
     # fonts: metric twins and free look-alikes of the faces the windows use
     fonts-liberation fonts-comic-neue fonts-kaushanscript fonts-rampart
-    # screenshots and the browser tests' loopback server
-    python3 xvfb xauth
+    # the package test's local page server
+    python3
     # the desktop lane: a private X server with a real window manager, and
-    # X clients that read what the window manager shows
-    openbox x11-utils xdotool libxcb1-dev
+    # X clients that read what the window manager shows and click
+    xvfb openbox x11-utils xdotool
     # installing and packaging: validators and the Debian package tools
     appstream desktop-file-utils dpkg-dev file
 )
