@@ -166,6 +166,10 @@ void TestRandomSession::trigger(const char* action)
     auto* item = m_window->findChild<QAction*>(QString::fromLatin1(action));
     QVERIFY2(item != nullptr, action);
     item->trigger();
+    // A command that opens a modal window runs after the activation: run it
+    // now, ahead of the timers a step has set up to drive that window.
+    QCoreApplication::sendPostedEvents(m_window.get(), QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(item, QEvent::MetaCall);
 }
 
 // Opens the luck-text window through `open`, works in it for a while and
