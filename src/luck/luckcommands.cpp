@@ -3,6 +3,7 @@
 #include "frmZelvo.h"
 #include "shell/controlarray.h"
 #include "shell/frmmain.h"
+#include "shell/menucommands.h"
 #include "shell/subsystems.h"
 
 #include <QAction>
@@ -37,8 +38,10 @@ void attachTo(QWidget& window)
             QObject::connect(
                 button, &QAbstractButton::clicked, button, [index] { cmdAddZelvo_Click(index); });
     }
+    // The window is modal: the menu command runs once the activation that
+    // chose it has returned.
     if (auto* action = window.findChild<QAction*>(QStringLiteral("mnuFileZelvo")))
-        QObject::connect(action, &QAction::triggered, action, [] { mnuFileZelvo_Click(); });
+        MenuCommands::connectAfterActivation(action, action, [] { mnuFileZelvo_Click(); });
 }
 
 void attach(frmmain& window)
