@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 #include <QToolBar>
 
@@ -105,6 +106,11 @@ void frmBrowser::createAddressBar()
     cboAddress->setMaxVisibleItems(12);
     Twips::place(cboAddress, 45, 300, 3795, 315);
     cboAddress->installEventFilter(this);
+    // A navigation starts from a choice in the list or from Enter, nowhere
+    // else. The box also reports a choice when editing ends (Enter or the
+    // focus leaving) on a text that is in the list; that would navigate
+    // without Enter, and twice with it, so that report is cut off.
+    QObject::disconnect(cboAddress->lineEdit(), &QLineEdit::editingFinished, cboAddress, nullptr);
     connect(cboAddress, &QComboBox::activated, this,
         [this](int) { Failure::guard([this] { cboAddress_Click(); }); });
 

@@ -10,6 +10,31 @@
 
 namespace {
 constexpr qint64 PendingLimitMs = 3000;
+
+QString g_homeOverride;
+QString g_searchOverride;
+} // namespace
+
+QUrl WebBrowser::homePage()
+{
+    return QUrl::fromUserInput(
+        g_homeOverride.isEmpty() ? QStringLiteral(RUVUD_BROWSER_HOME_PAGE) : g_homeOverride);
+}
+
+QUrl WebBrowser::searchPage()
+{
+    return QUrl::fromUserInput(
+        g_searchOverride.isEmpty() ? QStringLiteral(RUVUD_BROWSER_SEARCH_PAGE) : g_searchOverride);
+}
+
+void WebBrowser::Testing::setHomePage(const QString& address)
+{
+    g_homeOverride = address;
+}
+
+void WebBrowser::Testing::setSearchPage(const QString& address)
+{
+    g_searchOverride = address;
 }
 
 WebBrowser::WebBrowser(QWidget* parent)
@@ -55,6 +80,7 @@ void WebBrowser::requested()
 void WebBrowser::load(const QUrl& url)
 {
     requested();
+    emit navigationRequested(url);
     m_view->load(url);
 }
 
@@ -84,12 +110,12 @@ void WebBrowser::goForward()
 
 void WebBrowser::goHome()
 {
-    load(QUrl::fromUserInput(QStringLiteral(RUVUD_BROWSER_HOME_PAGE)));
+    load(homePage());
 }
 
 void WebBrowser::goSearch()
 {
-    load(QUrl::fromUserInput(QStringLiteral(RUVUD_BROWSER_SEARCH_PAGE)));
+    load(searchPage());
 }
 
 void WebBrowser::stop()

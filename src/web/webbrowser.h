@@ -36,7 +36,19 @@ public:
 
     QWebEngineView* view() const { return m_view; }
 
+    // Where Home and Search go: build settings, unless a test replaced them.
+    static QUrl homePage();
+    static QUrl searchPage();
+
+    struct Testing {
+        // Replaces the pages of Home and Search; an empty text restores the built-in one.
+        static void setHomePage(const QString& address);
+        static void setSearchPage(const QString& address);
+    };
+
 signals:
+    // The component was asked to go to an address (typed, chosen or a toolbar button).
+    void navigationRequested(const QUrl& url);
     // A load has ended: finished, failed or stopped.
     void downloadComplete();
     // The component moved to a new address (a navigation was committed).
