@@ -3,6 +3,7 @@
 #include "frmZelvo.h"
 #include "games/gamecatalogue.h"
 #include "platform/controlarray.h"
+#include "shell/menucommands.h"
 
 #include <QAction>
 #include <QAbstractButton>
@@ -38,8 +39,10 @@ void attach(QWidget& window)
             QObject::connect(
                 button, &QAbstractButton::clicked, button, [index] { cmdAddZelvo_Click(index); });
     }
+    // The window is modal: the menu command runs once the activation that
+    // chose it has returned.
     if (auto* action = window.findChild<QAction*>(QStringLiteral("mnuFileZelvo")))
-        QObject::connect(action, &QAction::triggered, action, [] { mnuFileZelvo_Click(); });
+        MenuCommands::connectAfterActivation(action, action, [] { mnuFileZelvo_Click(); });
 }
 
 } // namespace Luck

@@ -1,6 +1,76 @@
 #include "picturelabel.h"
 
+#include <QAccessibleWidget>
 #include <QMouseEvent>
+#include <QPointer>
+
+namespace {
+
+// What a screen reader sees of a PictureLabel: a picture (or a text) with
+// one action, Press, which clicks it. The click runs after the action has
+// returned, so a message box that it opens does not hold the reader.
+class PictureLabelAccessible : public QAccessibleWidget
+{
+public:
+    explicit PictureLabelAccessible(PictureLabel* label)
+        : QAccessibleWidget(label, QAccessible::Graphic)
+    {
+    }
+
+    QAccessible::Role role() const override
+    {
+        return label()->pixmap().isNull() ? QAccessible::StaticText : QAccessible::Graphic;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return label()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList { pressAction() } + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& actionName) override
+    {
+        if (actionName != pressAction()) {
+            QAccessibleWidget::doAction(actionName);
+            return;
+        }
+        if (!widget()->isEnabled())
+            return;
+        QPointer<PictureLabel> target = label();
+        QMetaObject::invokeMethod(
+            target, [target] { emit target->clicked(); }, Qt::QueuedConnection);
+    }
+
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    PictureLabel* label() const { return static_cast<PictureLabel*>(widget()); }
+};
+
+QAccessibleInterface* accessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("PictureLabel") && object != nullptr && object->isWidgetType())
+        return new PictureLabelAccessible(static_cast<PictureLabel*>(object));
+    return nullptr;
+}
+
+} // namespace
+
+PictureLabel::PictureLabel(QWidget* parent)
+    : QLabel(parent)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
 
 void PictureLabel::mousePressEvent(QMouseEvent* event)
 {
@@ -12,11 +82,21 @@ void PictureLabel::mousePressEvent(QMouseEvent* event)
 void PictureLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     const bool click = m_pressed && event->button() == Qt::LeftButton
-                       && rect().contains(event->position().toPoint());
+        && rect().contains(event->position().toPoint());
     m_pressed = false;
     QLabel::mouseReleaseEvent(event);
     if (click)
         emit clicked();
+}
+
+void PictureLabel::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double-click: its first press and release were
+    // the click, so the release that follows is none. (The base class would
+    // take this for another press.)
+    if (event->button() == Qt::LeftButton)
+        m_pressed = false;
+    event->accept();
 }
 
 void PictureLabel::mouseMoveEvent(QMouseEvent* event)

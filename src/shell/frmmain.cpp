@@ -287,6 +287,7 @@ void frmmain::createGamePanel(std::int16_t game)
     QAbstractButton* zelvo = createButton(panel, QStringLiteral("cmdAddZelvo"), game,
                                           QStringLiteral("&Add/Remove Zelvo"), 2640, 3360, 2055,
                                           375, true, QString::fromUtf8(ZelvoTooltip));
+    m_addZelvo[game] = zelvo;
     QAbstractButton* generate = createButton(panel, QStringLiteral("cmdgenerate"), game,
                                              QStringLiteral("&Generate"), 4800, 3360, 1215, 375,
                                              true, QString::fromUtf8(GenerateTooltip));
@@ -375,6 +376,7 @@ void frmmain::createCustomPanel()
     QAbstractButton* zelvo = createButton(panel, QStringLiteral("cmdAddZelvo"), 0,
                                           QStringLiteral("&Add/Remove Zelvo"), 2640, 3360, 2055,
                                           375, true, QString::fromUtf8(ZelvoTooltip));
+    m_addZelvo[6] = zelvo;
     QAbstractButton* generate = createButton(panel, QStringLiteral("cmdgenerate"), 6,
                                              QStringLiteral("&Generate"), 4800, 3360, 1215, 375,
                                              true, QString::fromUtf8(GenerateTooltip));
@@ -509,8 +511,46 @@ void frmmain::centreOnScreen()
     move(frame.topLeft());
 }
 
+QAbstractButton* frmmain::shownAddZelvoButton() const
+{
+    const int panel = visiblePanel();
+    QAbstractButton* button = panel >= 0 ? m_addZelvo[panel] : nullptr;
+    return button != nullptr && button->isVisible() && button->isEnabled() ? button : nullptr;
+}
+
+// "&Add/Remove Zelvo" and the "&About" menu share Alt+A. Left to the
+// shortcut map, the two would take turns: one press only gives the button
+// the focus, the next opens the menu. Where the button can be pressed, the
+// key is the button's alone; elsewhere it stays the menu's.
+bool frmmain::pressAddZelvoByKey(QObject* watched, QEvent* event)
+{
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_A || (key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != this)
+        return false;
+    QAbstractButton* button = shownAddZelvoButton();
+    if (button == nullptr)
+        return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Taken here, the key comes as a key press, not as a shortcut.
+        event->accept();
+        return true;
+    }
+    if (key->isAutoRepeat())
+        return true;
+    // As a button's own access key does: the focus, then a click.
+    button->setFocus(Qt::ShortcutFocusReason);
+    button->animateClick();
+    return true;
+}
+
 bool frmmain::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
+        && pressAddZelvoByKey(watched, event))
+        return true;
     switch (event->type()) {
     case QEvent::KeyPress: {
         // Key preview: the window sees each key before the control with the

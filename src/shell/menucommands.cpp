@@ -16,19 +16,30 @@ namespace {
 // Drawn at twice the window's size, so the page is sharp at printer resolution.
 constexpr qreal PrintScale = 2.0;
 
-void connectItem(QWidget& window, const char* name, std::function<void()> command)
+QAction* findItem(QWidget& window, const char* name)
 {
     auto* item = window.findChild<QAction*>(QString::fromLatin1(name));
     Q_ASSERT_X(item != nullptr, "MenuCommands", name);
-    if (item == nullptr)
-        return;
-    QObject::connect(
-        item, &QAction::triggered, &window, [command = std::move(command)] { command(); });
+    return item;
+}
+
+void connectItem(QWidget& window, const char* name, std::function<void()> command)
+{
+    if (QAction* item = findItem(window, name))
+        QObject::connect(
+            item, &QAction::triggered, &window, [command = std::move(command)] { command(); });
 }
 
 } // namespace
 
 namespace MenuCommands {
+
+void connectAfterActivation(QAction* item, QObject* context, std::function<void()> command)
+{
+    QObject::connect(item, &QAction::triggered, context, [context, command = std::move(command)] {
+        QMetaObject::invokeMethod(context, command, Qt::QueuedConnection);
+    });
+}
 
 void attach(frmmain& window)
 {
@@ -38,10 +49,16 @@ void attach(frmmain& window)
 void connectItems(QWidget& window, std::function<QWidget*()> clientArea)
 {
     QWidget* main = &window;
-    connectItem(window, "mnuFileExit", [main] { mnuFileExit_Click(main); });
-    connectItem(window, "mnuPrint", [main, clientArea] { mnuPrint_Click(main, clientArea()); });
+    // Exit, Print and About... open a modal box or window: they run once the
+    // activation has returned. Help opens a window that is not modal.
+    const auto afterActivation = [&window](const char* name, std::function<void()> command) {
+        if (QAction* item = findItem(window, name))
+            connectAfterActivation(item, &window, std::move(command));
+    };
+    afterActivation("mnuFileExit", [main] { mnuFileExit_Click(main); });
+    afterActivation("mnuPrint", [main, clientArea] { mnuPrint_Click(main, clientArea()); });
     connectItem(window, "mnuAboutHelp", [main] { mnuAboutHelp_Click(main); });
-    connectItem(window, "mnuAboutAbout", [main] { mnuAboutAbout_Click(main); });
+    afterActivation("mnuAboutAbout", [main] { mnuAboutAbout_Click(main); });
 }
 
 void mnuFileExit_Click(QWidget* window)

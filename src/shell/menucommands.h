@@ -3,6 +3,8 @@
 #include <QImage>
 #include <functional>
 
+class QAction;
+class QObject;
 class QWidget;
 class frmmain;
 
@@ -14,8 +16,15 @@ namespace MenuCommands {
 void attach(frmmain& window);
 
 // Connects the four items, found by name among `window`'s actions, to the
-// commands below; Print prints what `clientArea` returns at that moment.
+// commands below (all but Help after the activation); Print prints what
+// `clientArea` returns at that moment.
 void connectItems(QWidget& window, std::function<QWidget*()> clientArea);
+
+// Connects `item` so that `command` runs once the activation that chose it
+// (a click, a key, a screen reader's press action) has returned, while
+// `context` lives. A command that opens a modal box or window then does not
+// hold the activation until that window closes.
+void connectAfterActivation(QAction* item, QObject* context, std::function<void()> command);
 
 // File > Exit: asks, and on Yes ends the program at once, whatever windows
 // are open and without running any window's close handling.

@@ -1,15 +1,21 @@
 #include "frmBrowser.h"
 
-#include "shell/caption.h"
-#include "shell/failure.h"
-#include "shell/ruvud.h"
-#include "shell/twips.h"
+#include "platform/caption.h"
+#include "platform/failure.h"
+#include "platform/ruvud.h"
+#include "browserpage.h"
+#include "platform/twips.h"
 #include "webbrowser.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QCloseEvent>
+#include <QListView>
+#include <QStyledItemDelegate>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 #include <QToolBar>
 
@@ -36,6 +42,23 @@ int clampedPixels(float twips)
 {
     return std::max(0, Twips::toPixels(twips));
 }
+
+// The drop-down shows the start of each address only, so that it opens at
+// once however long the addresses are; the entry itself keeps all of it.
+class ShortEntryDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        constexpr int Shown = 300;
+        if (option->text.size() > Shown)
+            option->text = option->text.left(Shown) + QChar(0x2026);
+    }
+};
 
 } // namespace
 
@@ -103,8 +126,22 @@ void frmBrowser::createAddressBar()
     cboAddress->setInsertPolicy(QComboBox::NoInsert);
     cboAddress->setCompleter(nullptr);
     cboAddress->setMaxVisibleItems(12);
+    cboAddress->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboAddress->setMinimumContentsLength(10);
+    // An address as long as the engine takes, and one more character, so
+    // that a longer one is refused rather than cut.
+    cboAddress->lineEdit()->setMaxLength(WebBrowser::MaxAddressLength + 1);
+    if (auto* list = qobject_cast<QListView*>(cboAddress->view()))
+        list->setUniformItemSizes(true);
+    cboAddress->view()->setItemDelegate(new ShortEntryDelegate(cboAddress->view()));
+    cboAddress->view()->setTextElideMode(Qt::ElideNone);
     Twips::place(cboAddress, 45, 300, 3795, 315);
     cboAddress->installEventFilter(this);
+    // A navigation starts from a choice in the list or from Enter, nowhere
+    // else. The box also reports a choice when editing ends (Enter or the
+    // focus leaving) on a text that is in the list; that would navigate
+    // without Enter, and twice with it, so that report is cut off.
+    QObject::disconnect(cboAddress->lineEdit(), &QLineEdit::editingFinished, cboAddress, nullptr);
     connect(cboAddress, &QComboBox::activated, this,
         [this](int) { Failure::guard([this] { cboAddress_Click(); }); });
 
@@ -124,6 +161,10 @@ void frmBrowser::createPageArea()
         [this] { brwWebBrowser_DownloadComplete(); });
     connect(brwWebBrowser, &WebBrowser::navigateComplete, this,
         [this](const QString& url) { UpdateAddressList(url); });
+    connect(brwWebBrowser, &WebBrowser::boxDone, this, [this] {
+        if (m_closeAfterBox)
+            QTimer::singleShot(0, this, [this] { close(); });
+    });
 }
 
 QAction* frmBrowser::button(const QString& key) const
@@ -148,6 +189,20 @@ void frmBrowser::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     dock();
     Failure::guard([this] { Form_Resize(); });
+}
+
+void frmBrowser::closeEvent(QCloseEvent* event)
+{
+    // The page waits inside its box; the window goes once the box is gone,
+    // never from within it.
+    if (brwWebBrowser->page()->boxOpen()) {
+        m_closeAfterBox = true;
+        brwWebBrowser->page()->cancelBox();
+        event->ignore();
+        return;
+    }
+    m_closeAfterBox = false;
+    QWidget::closeEvent(event);
 }
 
 bool frmBrowser::eventFilter(QObject* watched, QEvent* event)
@@ -252,13 +307,15 @@ void frmBrowser::UpdateAddressList(const QString& URL)
     (void)URL;
     setWindowTitle(brwWebBrowser->locationName());
     const QString current = brwWebBrowser->locationURL();
-    if (current.isEmpty())
-        return; // no page yet: nothing to list
+    if (current.isEmpty() || current.size() > WebBrowser::MaxAddressLength)
+        return; // no page yet, or more than an address can be: nothing to list
     const int found = cboAddress->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive);
     mSkipAddressClick = true;
     if (found >= 0)
         cboAddress->removeItem(found);
     cboAddress->insertItem(0, current);
+    while (cboAddress->count() > MaxListedAddresses)
+        cboAddress->removeItem(cboAddress->count() - 1); // the oldest falls off
     cboAddress->setCurrentIndex(0);
     cboAddress->setEditText(cboAddress->itemText(0)); // also when 0 was selected already
     mSkipAddressClick = false;

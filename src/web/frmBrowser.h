@@ -50,6 +50,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -59,4 +60,11 @@ private:
     void dock();
 
     bool mSkipAddressClick = false;
+    // Closing was asked while a box of the page was up: the window closes
+    // once the box has gone and the page has its answer.
+    bool m_closeAfterBox = false;
+
+public:
+    // The address list keeps this many of the most recent addresses.
+    static constexpr int MaxListedAddresses = 30;
 };

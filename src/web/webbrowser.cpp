@@ -1,6 +1,10 @@
 #include "webbrowser.h"
 
+#include "browserpage.h"
+
+#include <QLabel>
 #include <QVBoxLayout>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -10,6 +14,31 @@
 
 namespace {
 constexpr qint64 PendingLimitMs = 3000;
+
+QString g_homeOverride;
+QString g_searchOverride;
+} // namespace
+
+QUrl WebBrowser::homePage()
+{
+    return QUrl::fromUserInput(
+        g_homeOverride.isEmpty() ? QStringLiteral(RUVUD_BROWSER_HOME_PAGE) : g_homeOverride);
+}
+
+QUrl WebBrowser::searchPage()
+{
+    return QUrl::fromUserInput(
+        g_searchOverride.isEmpty() ? QStringLiteral(RUVUD_BROWSER_SEARCH_PAGE) : g_searchOverride);
+}
+
+void WebBrowser::Testing::setHomePage(const QString& address)
+{
+    g_homeOverride = address;
+}
+
+void WebBrowser::Testing::setSearchPage(const QString& address)
+{
+    g_searchOverride = address;
 }
 
 WebBrowser::WebBrowser(QWidget* parent)
@@ -20,24 +49,55 @@ WebBrowser::WebBrowser(QWidget* parent)
     m_profile = new QWebEngineProfile(this);
     m_view = new QWebEngineView(this);
     m_view->setObjectName(QStringLiteral("webView"));
-    auto* page = new QWebEnginePage(m_profile, m_view);
-    m_view->setPage(page);
+    m_page = new BrowserPage(m_profile, this);
+    m_page->setParent(m_view);
+    m_view->setPage(m_page);
+
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("lblNotice"));
+    m_notice->setTextFormat(Qt::PlainText);
+    m_notice->setWordWrap(true);
+    m_notice->setMargin(4);
+    m_notice->setAutoFillBackground(true);
+    m_notice->setStyleSheet(QStringLiteral("background: #ffffe1; color: black;"));
+    m_notice->hide();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_notice);
     layout->addWidget(m_view);
 
-    connect(page, &QWebEnginePage::loadStarted, this, [this] {
+    connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
         m_loading = true;
         m_pending = false;
     });
-    connect(page, &QWebEnginePage::loadFinished, this, [this](bool) {
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool) {
         m_loading = false;
         m_pending = false;
         emit downloadComplete();
     });
-    connect(page, &QWebEnginePage::urlChanged, this,
-        [this](const QUrl& url) { emit navigateComplete(url.toString()); });
+    connect(m_page, &QWebEnginePage::urlChanged, this,
+        [this](const QUrl& url) { emit navigateComplete(displayAddress(url)); });
+    connect(m_page, &BrowserPage::notice, this, &WebBrowser::showNotice);
+    connect(m_page, &BrowserPage::boxDone, this, &WebBrowser::boxDone);
+    connect(m_page, &BrowserPage::newWindowWanted, this, [this](const QUrl& url) { load(url); });
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
+        [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+            if (status == QWebEnginePage::NormalTerminationStatus)
+                return;
+            m_pageGone = true;
+            m_loading = false;
+            m_pending = false;
+            showNotice(tr("The page stopped working. Click Refresh to load it again."));
+            emit downloadComplete();
+        });
+    // The program saves nothing, downloads included.
+    connect(m_profile, &QWebEngineProfile::downloadRequested, this,
+        [this](QWebEngineDownloadRequest* download) {
+            download->cancel();
+            showNotice(tr("This program does not save files: the download was not saved."));
+        });
 }
 
 WebBrowser::~WebBrowser()
@@ -46,8 +106,20 @@ WebBrowser::~WebBrowser()
     m_view = nullptr;
 }
 
+void WebBrowser::showNotice(const QString& text)
+{
+    m_notice->setText(text);
+    m_notice->setVisible(!text.isEmpty());
+}
+
+QString WebBrowser::notice() const
+{
+    return m_notice->isVisible() ? m_notice->text() : QString();
+}
+
 void WebBrowser::requested()
 {
+    showNotice(QString());
     m_pending = true;
     m_pendingSince.start();
 }
@@ -55,14 +127,23 @@ void WebBrowser::requested()
 void WebBrowser::load(const QUrl& url)
 {
     requested();
+    emit navigationRequested(url);
     m_view->load(url);
 }
 
 void WebBrowser::navigate(const QString& text)
 {
+    if (text.size() > MaxAddressLength) {
+        showNotice(tr("This address is too long to open."));
+        return;
+    }
     const QUrl url = QUrl::fromUserInput(text.trimmed());
     if (!url.isValid() || url.isEmpty())
         throw std::invalid_argument("The address is not valid.");
+    if (BrowserPage::isEngineDebugAddress(url)) {
+        showNotice(tr("This address is refused here: it would stop the program."));
+        return;
+    }
     load(url);
 }
 
@@ -84,12 +165,12 @@ void WebBrowser::goForward()
 
 void WebBrowser::goHome()
 {
-    load(QUrl::fromUserInput(QStringLiteral(RUVUD_BROWSER_HOME_PAGE)));
+    load(homePage());
 }
 
 void WebBrowser::goSearch()
 {
-    load(QUrl::fromUserInput(QStringLiteral(RUVUD_BROWSER_SEARCH_PAGE)));
+    load(searchPage());
 }
 
 void WebBrowser::stop()
@@ -102,6 +183,11 @@ void WebBrowser::refresh()
 {
     if (m_view->url().isEmpty())
         return;
+    if (m_pageGone) {
+        m_pageGone = false;
+        load(m_view->url());
+        return;
+    }
     requested();
     m_view->reload();
 }
@@ -121,5 +207,33 @@ QString WebBrowser::locationName() const
 
 QString WebBrowser::locationURL() const
 {
-    return m_view->url().toString();
+    return displayAddress(m_view->url());
+}
+
+namespace {
+
+// A label of a host is shown as it is when its letters come from one script.
+bool oneScript(const QString& label)
+{
+    QChar::Script seen = QChar::Script_Unknown;
+    for (const QChar c : label) {
+        const QChar::Script script = c.script();
+        if (script == QChar::Script_Common || script == QChar::Script_Inherited)
+            continue;
+        if (seen != QChar::Script_Unknown && script != seen)
+            return false;
+        seen = script;
+    }
+    return true;
+}
+
+} // namespace
+
+QString WebBrowser::displayAddress(const QUrl& url)
+{
+    const QString host = url.host(QUrl::PrettyDecoded);
+    bool safe = true;
+    for (const QString& label : host.split(u'.'))
+        safe = safe && oneScript(label);
+    return safe ? url.toString() : url.toString(QUrl::EncodeUnicode);
 }

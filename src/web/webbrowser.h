@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+class BrowserPage;
+class QLabel;
 class QWebEngineProfile;
 class QWebEngineView;
 
@@ -17,9 +19,14 @@ public:
     explicit WebBrowser(QWidget* parent = nullptr);
     ~WebBrowser() override;
 
+    // The longest address the engine takes, in characters.
+    static constexpr int MaxAddressLength = 2 * 1024 * 1024;
+
     // Navigates to an address as a user typed it; an address without a scheme
     // is completed the way browsers do ("example.org" -> "http://example.org").
     // Throws std::invalid_argument when the text makes no address (e.g. empty).
+    // An address longer than the engine takes, or one of the engine's debug
+    // addresses, is refused with a notice.
     void navigate(const QString& text);
     void goBack();
     void goForward();
@@ -32,22 +39,49 @@ public:
     bool busy() const;
     // The current page's title, or its address while it has none.
     QString locationName() const;
+    // The current address as it is shown: a host that mixes scripts shows in
+    // its ASCII form.
     QString locationURL() const;
+    static QString displayAddress(const QUrl& url);
+
+    // What the browser tells the user about the page, or empty.
+    QString notice() const;
+
+    BrowserPage* page() const { return m_page; }
 
     QWebEngineView* view() const { return m_view; }
 
+    // Where Home and Search go: build settings, unless a test replaced them.
+    static QUrl homePage();
+    static QUrl searchPage();
+
+    struct Testing {
+        // Replaces the pages of Home and Search; an empty text restores the built-in one.
+        static void setHomePage(const QString& address);
+        static void setSearchPage(const QString& address);
+    };
+
 signals:
+    // The component was asked to go to an address (typed, chosen or a toolbar button).
+    void navigationRequested(const QUrl& url);
     // A load has ended: finished, failed or stopped.
     void downloadComplete();
     // The component moved to a new address (a navigation was committed).
     void navigateComplete(const QString& url);
+    // A box of the page has gone.
+    void boxDone();
 
 private:
     void load(const QUrl& url);
     void requested();
+    void showNotice(const QString& text);
 
     QWebEngineProfile* m_profile = nullptr;
     QWebEngineView* m_view = nullptr;
+    BrowserPage* m_page = nullptr;
+    QLabel* m_notice = nullptr;
+    // The page's process ended on its own: Refresh loads the page anew.
+    bool m_pageGone = false;
     bool m_loading = false;
     // A request that has not started loading yet; the engine starts a load a
     // few milliseconds after it is asked, and a request it turns down never

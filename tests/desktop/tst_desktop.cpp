@@ -197,7 +197,12 @@ Seen tst_desktop::seenOf(QWidget* window)
 QWidget* tst_desktop::open(const QString& what)
 {
     const auto trigger = [this](const char* name) {
-        namedChild<QAction>(*m_main, QLatin1String(name))->trigger();
+        auto* item = namedChild<QAction>(*m_main, QLatin1String(name));
+        item->trigger();
+        // A command that opens a modal window runs once the activation has
+        // returned: run it now, while the watcher is there to drive it.
+        QCoreApplication::sendPostedEvents(m_main.get(), QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(item, QEvent::MetaCall);
     };
     if (what == QStringLiteral("main"))
         return m_main.get();
@@ -409,7 +414,10 @@ void tst_desktop::luckTextSlidesInWholeStepsToItsHeights()
         }
         window->close();
     });
-    namedChild<QAction>(*m_main, QStringLiteral("mnuFileZelvo"))->trigger();
+    auto* item = namedChild<QAction>(*m_main, QStringLiteral("mnuFileZelvo"));
+    item->trigger();
+    // The command opens its modal window once the activation has returned.
+    QCoreApplication::sendPostedEvents(item, QEvent::MetaCall);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }
 

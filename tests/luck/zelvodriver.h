@@ -78,16 +78,23 @@ inline void activate(QWidget* window)
 }
 
 // Opens the window through the File command, runs `drive` once it is up and
-// active, and returns when the command returns. True when `drive` closed the
-// window itself; otherwise the window is hidden here so that the test goes on.
+// active, and returns when the window has been closed again (a command that
+// runs after its activation, as the menu's does, is waited for). True when
+// `drive` closed the window itself; otherwise the window is hidden here so
+// that the test goes on.
 inline bool openAndDrive(const std::function<void(frmZelvo&)>& drive,
     const std::function<void()>& open = &Luck::mnuFileZelvo_Click)
 {
+    bool driven = false;
     bool closedByDrive = false;
-    QTimer::singleShot(0, qApp, [&] {
+    // Polled: the window's modal loop runs the timer too.
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, qApp, [&] {
         frmZelvo* window = frmZelvo::existing();
-        if (window == nullptr)
+        if (window == nullptr || !window->isVisible() || !window->isModal())
             return;
+        poll.stop();
         activate(window);
         if (QTest::qWaitForWindowActive(window)
             && QTest::qWaitFor([&] { return text1(*window)->hasFocus(); })) {
@@ -95,8 +102,12 @@ inline bool openAndDrive(const std::function<void(frmZelvo&)>& drive,
         }
         closedByDrive = !window->isVisible();
         window->hide();
+        driven = true;
     });
+    poll.start();
     open();
+    if (!QTest::qWaitFor([&] { return driven; }))
+        return false; // the command opened no window
     return closedByDrive;
 }
 

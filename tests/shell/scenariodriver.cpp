@@ -104,8 +104,13 @@ private:
 
     void trigger(const char* step, const QString& name)
     {
-        if (auto* action = child<QAction>(step, name))
+        if (auto* action = child<QAction>(step, name)) {
             action->trigger();
+            // A command that opens a modal window runs after the activation:
+            // run it now, ahead of the timers a step has set up to drive it.
+            QCoreApplication::sendPostedEvents(&m_window, QEvent::MetaCall);
+            QCoreApplication::sendPostedEvents(action, QEvent::MetaCall);
+        }
     }
 
     // The game's panel, opened from the game menu with its picture.

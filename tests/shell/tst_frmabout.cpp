@@ -74,18 +74,28 @@ void TestFrmAbout::cleanup()
 void TestFrmAbout::withAboutWindow(const std::function<void(frmabout*)>& drive)
 {
     bool driven = false;
-    QTimer::singleShot(0, m_main.get(), [&] {
+    bool closed = false;
+    // Polled: the command runs after the menu's activation, and the about
+    // window's modal loop runs the timer too.
+    QTimer poll;
+    poll.setInterval(5);
+    connect(&poll, &QTimer::timeout, m_main.get(), [&] {
         auto* about = qobject_cast<frmabout*>(QApplication::activeModalWidget());
         if (about == nullptr)
-            return; // the test fails below; nothing to close
+            return;
+        poll.stop();
         driven = true;
         if (QTest::qWaitForWindowExposed(about))
             drive(about);
         if (about->isVisible()) // a check failed half-way: let the test go on
             about->close();
+        closed = true;
     });
+    poll.start();
     namedChild<QAction>(*m_main, QStringLiteral("mnuAboutAbout"))->trigger();
-    QVERIFY2(driven, "About... opened no modal about window");
+    QTRY_VERIFY2(driven, "About... opened no modal about window");
+    QTRY_VERIFY2(
+        closed && QApplication::activeModalWidget() == nullptr, "the about window did not close");
     // Each about window lives only while it is shown.
     QVERIFY(m_main->findChildren<frmabout*>().isEmpty());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);

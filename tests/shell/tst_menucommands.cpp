@@ -1,13 +1,18 @@
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include "app/startup.h"
 #include "shell/menucommands.h"
 #include "platform/pageprinter.h"
 #include "platform/programexit.h"
 #include "closecounter.h"
+#include "luck/frmZelvo.h"
 #include "shell/frmmain.h"
 #include "support/findchild.h"
 #include "support/seams.h"
@@ -31,6 +36,8 @@ private slots:
     void printReportsOutcome_data();
     void printReportsOutcome();
     void printSendsClientAreaOnly();
+    void modalCommandsRunAfterTheActivation_data();
+    void modalCommandsRunAfterTheActivation();
 
 private:
     std::unique_ptr<frmmain> m_main;
@@ -63,6 +70,7 @@ void TestMenuCommands::init()
 void TestMenuCommands::cleanup()
 {
     m_main.reset();
+    frmZelvo::destroyInstance();
     ProgramExit::setHandler({});
     PagePrinter::setHandler({});
     m_boxes.reset();
@@ -84,7 +92,7 @@ void TestMenuCommands::exitAsksFirst()
     m_boxes->queue(answer);
     namedChild<QAction>(*m_main, "mnuFileExit")->trigger();
 
-    QCOMPARE(m_boxes->count(), 1);
+    QTRY_COMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->last().text, "Are you sure you want to exit?");
     QCOMPARE(m_boxes->last().title, "* QUESTION *");
     QCOMPARE(m_boxes->last().icon, MessageBox::Icon::Question);
@@ -101,7 +109,7 @@ void TestMenuCommands::printAnsweredNo()
     m_boxes->queue(Answer::No);
     namedChild<QAction>(*m_main, "mnuPrint")->trigger();
 
-    QCOMPARE(m_boxes->count(), 2);
+    QTRY_COMPARE(m_boxes->count(), 2);
     const MessageBox::Request& ask = m_boxes->boxes().at(0);
     QCOMPARE(ask.text, "Are you sure you want to print?");
     QCOMPARE(ask.title, "* QUESTION *");
@@ -132,7 +140,7 @@ void TestMenuCommands::printReportsOutcome()
     m_boxes->queue(Answer::Yes);
     namedChild<QAction>(*m_main, "mnuPrint")->trigger();
 
-    QCOMPARE(m_pages.size(), 1);
+    QTRY_COMPARE(m_pages.size(), 1);
     if (says.isEmpty()) {
         QCOMPARE(m_boxes->count(), 1); // only the question
         return;
@@ -152,7 +160,7 @@ void TestMenuCommands::printSendsClientAreaOnly()
 
     m_boxes->queue(Answer::Yes);
     namedChild<QAction>(*m_main, "mnuPrint")->trigger();
-    QCOMPARE(m_pages.size(), 1);
+    QTRY_COMPARE(m_pages.size(), 1);
 
     // The client area alone, at twice its size: no title bar, no menu bar.
     const QImage page = m_pages.first();
@@ -171,6 +179,74 @@ void TestMenuCommands::printSendsClientAreaOnly()
         for (int x = numberRect.left(); x <= numberRect.right(); ++x)
             ink += page.pixelColor(x, y).lightness() < 100 ? 1 : 0;
     QVERIFY2(ink > 10, "the number is drawn on its label");
+}
+
+void TestMenuCommands::modalCommandsRunAfterTheActivation_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("caption"); // as a screen reader names it
+    QTest::addColumn<QString>("opens"); // the box asked or the modal window shown
+    QTest::addColumn<bool>("byReader");
+    struct Command {
+        const char *menu, *item, *caption, *opens;
+    };
+    const Command commands[] = {
+        { "mnuFile", "mnuFileExit", "Exit", "box Are you sure you want to exit?" },
+        { "mnuFile", "mnuPrint", "Print", "box Are you sure you want to print?" },
+        { "mnuFile", "mnuFileZelvo", "Add/Remove Zelvo", "window frmZelvo" },
+        { "mnuAbout", "mnuAboutAbout", "About...", "window frmabout" },
+    };
+    for (const Command& c : commands) {
+        for (bool byReader : { false, true }) {
+            QTest::addRow("%s, %s", c.item, byReader ? "press action" : "trigger")
+                << c.menu << c.item << c.caption << c.opens << byReader;
+        }
+    }
+}
+
+void TestMenuCommands::modalCommandsRunAfterTheActivation()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, item);
+    QFETCH(QString, caption);
+    QFETCH(QString, opens);
+    QFETCH(bool, byReader);
+
+    // Records what was opened and closes a modal window from inside its loop.
+    QStringList opened;
+    QTimer poll;
+    poll.setInterval(5);
+    connect(&poll, &QTimer::timeout, m_main.get(), [&] {
+        for (const MessageBox::Request& box : m_boxes->boxes())
+            opened << QStringLiteral("box ") + box.text;
+        m_boxes->clear();
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened << QStringLiteral("window ") + modal->objectName();
+            modal->close();
+        }
+    });
+
+    if (byReader) {
+        QAccessibleInterface* list
+            = QAccessible::queryAccessibleInterface(m_main->findChild<QMenu*>(menu));
+        QAccessibleInterface* entry = nullptr;
+        for (int i = 0; list != nullptr && i < list->childCount(); ++i) {
+            if (list->child(i)->text(QAccessible::Name) == caption)
+                entry = list->child(i);
+        }
+        QVERIFY2(entry != nullptr && entry->actionInterface() != nullptr, qPrintable(caption));
+        entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    } else {
+        m_main->findChild<QAction*>(item)->trigger();
+    }
+    // The activation has returned, and nothing has been asked or shown yet.
+    QCOMPARE(m_boxes->count(), 0);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+
+    poll.start();
+    QTRY_VERIFY2(opened.contains(opens), qPrintable(opened.join(", ")));
+    QCOMPARE(opened.count(opens), 1);
 }
 
 RUVUD_TEST_MAIN(TestMenuCommands)

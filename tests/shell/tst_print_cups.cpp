@@ -73,10 +73,10 @@ void TestPrintCups::printsTheVisiblePanelOnOnePage()
 
     boxes.queue(MessageBox::Answer::Yes);
     namedChild<QAction>(main, "mnuPrint")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(m_cups.jobDocuments().size(), 1, 10000);
     // The question only: a print that went through says nothing.
     QCOMPARE(boxes.count(), 1);
 
-    QTRY_COMPARE_WITH_TIMEOUT(m_cups.jobDocuments().size(), 1, 10000);
     const QString document = m_cups.jobDocuments().constFirst();
 
     const QString info = run(QStringLiteral("pdfinfo"), { document }).value_or(QString());

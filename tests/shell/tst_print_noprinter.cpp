@@ -29,7 +29,7 @@ void TestPrintNoPrinter::reportsThatNothingWasPrinted()
     boxes.queue(MessageBox::Answer::Yes);
     namedChild<QAction>(main, "mnuPrint")->trigger();
 
-    QCOMPARE(boxes.count(), 2);
+    QTRY_COMPARE(boxes.count(), 2);
     QCOMPARE(boxes.last().title, "Print.");
     QCOMPARE(boxes.last().icon, MessageBox::Icon::Information);
     QVERIFY2(boxes.last().text.startsWith("No default printer is set up, so nothing was printed."),

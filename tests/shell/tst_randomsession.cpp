@@ -177,7 +177,12 @@ void TestRandomSession::cleanupTestCase()
 
 void TestRandomSession::trigger(const char* action)
 {
-    namedChild<QAction>(*m_window, QString::fromLatin1(action))->trigger();
+    auto* item = namedChild<QAction>(*m_window, QString::fromLatin1(action));
+    item->trigger();
+    // A command that opens a modal window runs after the activation: run it
+    // now, ahead of the timers a step has set up to drive that window.
+    QCoreApplication::sendPostedEvents(m_window.get(), QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(item, QEvent::MetaCall);
 }
 
 // Opens the luck-text window through `open`, works in it for a while and

@@ -41,6 +41,19 @@ void LoopbackServer::addPage(
     m_pages.insert(path, Page { html.toUtf8(), delayMs });
 }
 
+void LoopbackServer::addRaw(const QString& path, const QByteArray& headers, const QByteArray& body)
+{
+    m_pages.insert(path, Page { body, 0, headers });
+}
+
+void LoopbackServer::protect(
+    const QString& path, const QByteArray& user, const QByteArray& password)
+{
+    Page& page = m_pages[path];
+    page.user = user;
+    page.password = password;
+}
+
 quint16 LoopbackServer::closedPort()
 {
     QTcpServer probe;
@@ -76,10 +89,22 @@ void LoopbackServer::serve(QTcpSocket* socket)
                             .arg(path.toHtmlEscaped())
                             .toUtf8();
         }
-        const bool found = !page.body.isEmpty();
-        const QByteArray answer
-            = QByteArray(found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n")
-            + "Content-Type: text/html; charset=utf-8\r\nContent-Length: "
+        QByteArray status
+            = !page.body.isEmpty() ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n";
+        QByteArray headers = page.headers;
+        if (!page.user.isEmpty()) {
+            const QByteArray expected
+                = "Authorization: Basic " + (page.user + ':' + page.password).toBase64();
+            if (!request.contains(expected + "\r\n")) {
+                status = "HTTP/1.1 401 Unauthorized\r\n";
+                headers = "WWW-Authenticate: Basic realm=\"loopback\"\r\n";
+                page.body = "<!DOCTYPE html><html><head><title>Refused</title></head>"
+                            "<body>No entry.</body></html>";
+            }
+        }
+        if (!headers.contains("Content-Type:"))
+            headers += "Content-Type: text/html; charset=utf-8\r\n";
+        const QByteArray answer = status + headers + "Content-Length: "
             + QByteArray::number(page.body.size()) + "\r\nConnection: close\r\n\r\n" + page.body;
         QPointer<QTcpSocket> guarded(socket);
         QTimer::singleShot(page.delayMs, socket, [guarded, answer] {

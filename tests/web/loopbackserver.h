@@ -15,6 +15,9 @@ public:
     struct Page {
         QByteArray body;
         int delayMs = 0;
+        QByteArray headers = {}; // more header lines, each ending in "\r\n"
+        QByteArray user = {}; // with a user: basic authentication asked for
+        QByteArray password = {};
     };
 
     // Listens on a free port of 127.0.0.1.
@@ -27,6 +30,11 @@ public:
 
     void addPage(
         const QString& path, const QString& title, const QString& content, int delayMs = 0);
+
+    // A page sent as it is, with more header lines (e.g. a download).
+    void addRaw(const QString& path, const QByteArray& headers, const QByteArray& body);
+    // A page behind basic authentication with this name and password.
+    void protect(const QString& path, const QByteArray& user, const QByteArray& password);
 
     // The paths asked for, in order.
     const QStringList& requests() const { return m_requests; }

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <optional>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -19,6 +21,7 @@
 #include "platform/programexit.h"
 #include "platform/ruvud.h"
 #include "platform/twips.h"
+#include "support/findchild.h"
 #include "support/seams.h"
 #include "support/testmain.h"
 #include "web/frmBrowser.h"
@@ -37,17 +40,19 @@ private slots:
     void init();
     void cleanup();
 
-    void controls();
+    void design();
     void emptyStartAddress();
     void opensAtStartAddressWithBusyCaption();
     void pageWithoutTitleShowsItsAddress();
     void enterNavigates();
     void choosingListEntryNavigates();
+    void addressBoxNavigatesOnlyOnChoiceOrEnter();
     void backOnFirstPage();
     void stopWhileLoading();
     void linkInsidePage();
     void backAndForward();
     void homeAndSearch();
+    void homeAndSearchDefaults();
     void resizeFollowsWindow_data();
     void resizeFollowsWindow();
     void tinyAndMinimizedWindow();
@@ -92,6 +97,8 @@ void TestFrmBrowser::cleanup()
     delete m_boxes;
     m_boxes = nullptr;
     Ruvud::gStartURL.clear();
+    WebBrowser::Testing::setHomePage(QString());
+    WebBrowser::Testing::setSearchPage(QString());
 }
 
 frmBrowser* TestFrmBrowser::open(const QString& startUrl)
@@ -143,43 +150,314 @@ QStringList TestFrmBrowser::listOf(QComboBox* box)
     return items;
 }
 
-void TestFrmBrowser::controls()
+namespace {
+
+// What kind of control a row of the design is; each kind has its own checks.
+enum class Kind { Window, ToolBar, ToolButton, Panel, Label, AddressBox, Page, Timer };
+
+// One control of the design, as the design gives it. Unset fields are not
+// designed. Lengths in twips, as the design writes them; where the load step or
+// the layout changes a design value, the row holds the value after loading
+// (the window at its design size, no start address).
+struct DesignRow {
+    const char* name;
+    Kind kind;
+    std::optional<QRect> twips = {}; // left, top, width, height
+    std::optional<QString> caption = {}; // what the control shows
+    bool standardFont = false; // MS Sans Serif 8.25, regular
+    std::optional<QString> toolTip = {};
+    std::optional<bool> visible = {};
+    int position = 0; // toolbar buttons: 1 is the leftmost
+    const char* image = nullptr; // toolbar buttons: our drawing of the designed image
+    const char* accessKeyFocus = nullptr; // labels: the control Alt + access key focuses
+};
+
+const DesignRow BrowserDesign[] = {
+    { "frmBrowser", Kind::Window, QRect(3060, 3345, 6540, 5130), QString(), true, {}, true },
+    { "tbToolBar", Kind::ToolBar, QRect(0, 0, 6540, 540), {}, false, {}, true },
+    { "tbToolBar_Back", Kind::ToolButton, {}, QString(), false, QStringLiteral("Back"), true, 1,
+        "browser_back" },
+    { "tbToolBar_Forward", Kind::ToolButton, {}, QString(), false, QStringLiteral("Forward"), true,
+        2, "browser_forward" },
+    { "tbToolBar_Stop", Kind::ToolButton, {}, QString(), false, QStringLiteral("Stop"), true, 3,
+        "browser_stop" },
+    { "tbToolBar_Refresh", Kind::ToolButton, {}, QString(), false, QStringLiteral("Refresh"), true,
+        4, "browser_refresh" },
+    { "tbToolBar_Home", Kind::ToolButton, {}, QString(), false, QStringLiteral("Home"), true, 5,
+        "browser_home" },
+    { "tbToolBar_Search", Kind::ToolButton, {}, QString(), false, QStringLiteral("Search"), true, 6,
+        "browser_search" },
+    { "picAddress", Kind::Panel, QRect(0, 540, 6540, 675), {}, false, {}, true },
+    { "lblAddress", Kind::Label, QRect(45, 60, 3075, 255), QStringLiteral("&Address:"), true, {},
+        true, 0, nullptr, "cboAddress" },
+    // Moved at load to left 50, top 60 + 255 + 15; the layout gives it the
+    // client width - 100.
+    { "cboAddress", Kind::AddressBox, QRect(50, 330, 6440, 315), QString(), true, {}, true },
+    // The layout: client width - 100, client height - (540 + 675) - 100.
+    { "brwWebBrowser", Kind::Page, QRect(50, 1215, 6440, 3815), {}, false, {}, true },
+    { "timTimer", Kind::Timer },
+};
+
+// Reads the design's rows against the live window; one line per difference.
+class DesignCheck
+{
+public:
+    explicit DesignCheck(frmBrowser& window)
+        : m_window(window)
+    {
+    }
+
+    void differs(
+        const char* name, const char* property, const QString& expected, const QString& actual)
+    {
+        m_differences << QStringLiteral("%1: %2 expected \"%3\", actual \"%4\"")
+                             .arg(QLatin1String(name), QLatin1String(property), expected, actual);
+    }
+    void expect(
+        const char* name, const char* property, const QString& expected, const QString& actual)
+    {
+        if (expected != actual)
+            differs(name, property, expected, actual);
+    }
+    void expect(const char* name, const char* property, bool expected, bool actual)
+    {
+        if (expected != actual)
+            differs(name, property, expected ? "true" : "false", actual ? "true" : "false");
+    }
+
+    // A length matches when the widget has the pixels of the designed twips.
+    void expectTwips(const char* name, const char* property, int expected, int actualPixels)
+    {
+        if (Twips::toPixels(expected) != actualPixels) {
+            differs(name, property, QStringLiteral("%1 twips").arg(expected),
+                QStringLiteral("%1 twips").arg(Twips::fromPixels(actualPixels)));
+        }
+    }
+
+    void check(const DesignRow& row)
+    {
+        QObject* object = row.kind == Kind::Window
+            ? static_cast<QObject*>(&m_window)
+            : namedChild<QObject>(m_window, QLatin1String(row.name));
+        auto* widget = qobject_cast<QWidget*>(object);
+        checkKind(row, object);
+        if (row.twips) {
+            // A window's position is its client area's on the screen.
+            const QRect r = widget->geometry();
+            expectTwips(row.name, "Left", row.twips->x(), r.x());
+            expectTwips(row.name, "Top", row.twips->y(), r.y());
+            expectTwips(row.name, "Width", row.twips->width(), r.width());
+            expectTwips(row.name, "Height", row.twips->height(), r.height());
+        }
+        if (row.caption)
+            expect(row.name, "Caption", *row.caption, captionOf(row, object));
+        if (row.standardFont)
+            checkStandardFont(row.name, widget->font());
+        if (row.toolTip) {
+            if (auto* action = qobject_cast<QAction*>(object))
+                expect(row.name, "ToolTipText", *row.toolTip, action->toolTip());
+            else
+                expect(row.name, "ToolTipText", *row.toolTip, widget->toolTip());
+        }
+        if (row.visible) {
+            QWidget* shown = widget;
+            if (auto* action = qobject_cast<QAction*>(object))
+                shown = m_window.tbToolBar->widgetForAction(action);
+            expect(row.name, "Visible", *row.visible, shown != nullptr && shown->isVisible());
+        }
+        if (row.accessKeyFocus)
+            checkAccessKey(row, qobject_cast<QLabel*>(object));
+    }
+
+    const QStringList& differences() const { return m_differences; }
+
+private:
+    QString captionOf(const DesignRow& row, QObject* object) const
+    {
+        switch (row.kind) {
+        case Kind::Window:
+            return m_window.windowTitle();
+        case Kind::ToolButton:
+            // An image-only button shows no text.
+            return m_window.tbToolBar->toolButtonStyle() == Qt::ToolButtonIconOnly
+                ? QString()
+                : qobject_cast<QAction*>(object)->text();
+        case Kind::Label:
+            return qobject_cast<QLabel*>(object)->text();
+        case Kind::AddressBox:
+            return qobject_cast<QComboBox*>(object)->currentText();
+        default:
+            return QString();
+        }
+    }
+
+    void checkStandardFont(const char* name, const QFont& font)
+    {
+        // MS Sans Serif, or the free look-alike where it is not installed.
+        const QString family = font.family();
+        if (family != QLatin1String("MS Sans Serif") && family != QLatin1String("Liberation Sans"))
+            differs(name, "Font.Name", "MS Sans Serif", family);
+        if (qAbs(font.pointSizeF() - 8.25) > 0.001)
+            differs(name, "Font.Size", "8.25", QString::number(font.pointSizeF()));
+        expect(name, "Font.Bold", false, font.bold());
+        expect(name, "Font.Italic", false, font.italic());
+    }
+
+    void checkKind(const DesignRow& row, QObject* object)
+    {
+        const char* name = row.name;
+        switch (row.kind) {
+        case Kind::Window: {
+            const Qt::WindowFlags flags = m_window.windowFlags();
+            expect(name, "top-level window", true, m_window.isWindow());
+            expect(name, "owner", QString(),
+                m_window.parentWidget() ? m_window.parentWidget()->objectName() : QString());
+            expect(name, "MinButton", true, flags.testFlag(Qt::WindowMinimizeButtonHint));
+            expect(name, "MaxButton", true, flags.testFlag(Qt::WindowMaximizeButtonHint));
+            expect(name, "sizable", true, m_window.minimumSize() != m_window.maximumSize());
+            expect(name, "modal", false, m_window.isModal());
+            expect(name, "Icon of its own", false, m_window.testAttribute(Qt::WA_SetWindowIcon));
+            break;
+        }
+        case Kind::ToolBar: {
+            auto* bar = qobject_cast<QToolBar*>(object);
+            expect(name, "kind", "QToolBar", object->metaObject()->className());
+            if (bar != nullptr) {
+                expect(name, "docked", false, bar->isMovable() || bar->isFloatable());
+                expect(name, "image size", "24 x 24",
+                    QStringLiteral("%1 x %2")
+                        .arg(bar->iconSize().width())
+                        .arg(bar->iconSize().height()));
+            }
+            break;
+        }
+        case Kind::ToolButton: {
+            auto* action = qobject_cast<QAction*>(object);
+            const QList<QAction*> actions = m_window.tbToolBar->actions();
+            expect(
+                name, "Key", row.toolTip.value_or(QString()), action->property("key").toString());
+            expect(name, "position", QString::number(row.position),
+                QString::number(actions.indexOf(action) + 1));
+            // Left to right in the order of the positions.
+            if (QWidget* button = m_window.tbToolBar->widgetForAction(action)) {
+                if (row.position > 1 && button->x() <= m_previousButtonRight)
+                    differs(name, "place", "right of the button before it",
+                        QStringLiteral("left %1 twips").arg(Twips::fromPixels(button->x())));
+                m_previousButtonRight = button->geometry().right();
+            }
+            checkImage(row, action);
+            break;
+        }
+        case Kind::Panel: {
+            auto* frame = qobject_cast<QFrame*>(object);
+            expect(name, "BorderStyle", "none",
+                frame != nullptr && frame->frameShape() != QFrame::NoFrame ? "a frame" : "none");
+            break;
+        }
+        case Kind::Label:
+            expect(name, "kind", "QLabel", object->metaObject()->className());
+            break;
+        case Kind::AddressBox: {
+            auto* box = qobject_cast<QComboBox*>(object);
+            expect(name, "kind", "QComboBox", object->metaObject()->className());
+            if (box != nullptr) {
+                expect(name, "editable", true, box->isEditable());
+                expect(name, "list", QStringLiteral("empty"),
+                    box->count() == 0 ? QStringLiteral("empty")
+                                      : QStringLiteral("%1 entries").arg(box->count()));
+            }
+            break;
+        }
+        case Kind::Page:
+            expect(name, "kind", "WebBrowser", object->metaObject()->className());
+            break;
+        case Kind::Timer: {
+            auto* timer = qobject_cast<QTimer*>(object);
+            expect(name, "kind", "QTimer", object->metaObject()->className());
+            if (timer != nullptr) {
+                expect(name, "Enabled", false, timer->isActive());
+                expect(name, "Interval", QStringLiteral("5"), QString::number(timer->interval()));
+            }
+            break;
+        }
+        }
+    }
+
+    // The button shows its own image of the image list, drawn at 24 x 24
+    // with nothing of the silver mask colour left opaque.
+    void checkImage(const DesignRow& row, QAction* action)
+    {
+        const char* name = row.name;
+        if (m_window.imlIcons.size() != 6) {
+            differs(name, "image list", "6 images", QString::number(m_window.imlIcons.size()));
+            return;
+        }
+        const QImage shown = action->icon().pixmap(24, 24).toImage();
+        const QImage listed = m_window.imlIcons.at(row.position - 1).pixmap(24, 24).toImage();
+        const QImage drawing
+            = QIcon(QStringLiteral(":/artwork/%1.svg").arg(QLatin1String(row.image)))
+                  .pixmap(24, 24)
+                  .toImage();
+        expect(name, "Image", QStringLiteral("image %1 of imlIcons").arg(row.position),
+            shown == listed ? QStringLiteral("image %1 of imlIcons").arg(row.position)
+                            : QStringLiteral("another image"));
+        expect(name, "Image", QLatin1String(row.image),
+            !drawing.isNull() && shown == drawing ? QLatin1String(row.image)
+                                                  : QStringLiteral("another drawing"));
+        expect(name, "image size", QStringLiteral("24 x 24"),
+            QStringLiteral("%1 x %2").arg(shown.width()).arg(shown.height()));
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                if (c.alpha() == 255 && c.red() == 192 && c.green() == 192 && c.blue() == 192) {
+                    differs(name, "MaskColor", "silver transparent",
+                        QStringLiteral("opaque silver at %1, %2").arg(x).arg(y));
+                    return;
+                }
+            }
+        }
+    }
+
+    void checkAccessKey(const DesignRow& row, QLabel* label)
+    {
+        QWidget* target = namedChild<QWidget>(m_window, QLatin1String(row.accessKeyFocus));
+        expect(row.name, "access key target", QLatin1String(row.accessKeyFocus),
+            label->buddy() ? label->buddy()->objectName() : QString());
+        // Alt and the underlined letter move the focus there.
+        const QString caption = label->text();
+        const int amp = caption.indexOf(u'&');
+        if (amp < 0 || amp + 1 >= caption.size()) {
+            differs(row.name, "access key", "a marked letter", caption);
+            return;
+        }
+        m_window.activateWindow();
+        if (!QTest::qWaitFor([&] { return m_window.isActiveWindow(); }, 5000))
+            differs(row.name, "window", "active", "not active");
+        m_window.setFocus();
+        const QChar letter = caption.at(amp + 1).toUpper();
+        QTest::keyClick(&m_window, static_cast<Qt::Key>(letter.unicode()), Qt::AltModifier);
+        (void)QTest::qWaitFor([&] { return QApplication::focusWidget() == target; }, 5000);
+        expect(row.name, "Alt+access key focus", QLatin1String(row.accessKeyFocus),
+            QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                        : QStringLiteral("(none)"));
+    }
+
+    frmBrowser& m_window;
+    QStringList m_differences;
+    int m_previousButtonRight = -1;
+};
+
+} // namespace
+
+// The window as designed, control by control, read from the live widgets.
+void TestFrmBrowser::design()
 {
     frmBrowser* window = open(QString());
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QVERIFY(window->isWindow());
-    QVERIFY(window->parentWidget() == nullptr);
-    QVERIFY(window->windowFlags() & Qt::WindowMinimizeButtonHint);
-    QVERIFY(window->windowFlags() & Qt::WindowMaximizeButtonHint);
-    QCOMPARE(window->geometry(), Twips::rect(3060, 3345, 6540, 5130));
-
-    const QStringList keys { "Back", "Forward", "Stop", "Refresh", "Home", "Search" };
-    const QList<QAction*> actions = window->tbToolBar->actions();
-    QCOMPARE(actions.size(), keys.size());
-    QCOMPARE(window->tbToolBar->toolButtonStyle(), Qt::ToolButtonIconOnly);
-    QCOMPARE(window->tbToolBar->iconSize(), QSize(24, 24));
-    for (int i = 0; i < keys.size(); ++i) {
-        QCOMPARE(actions[i]->toolTip(), keys[i]);
-        QVERIFY(!actions[i]->icon().isNull());
-        QVERIFY(!actions[i]->icon().pixmap(24, 24).isNull());
-    }
-    QCOMPARE(Twips::height(window->tbToolBar), 540);
-    QCOMPARE(Twips::top(window->picAddress), 540);
-    QCOMPARE(Twips::height(window->picAddress), 675);
-
-    QCOMPARE(window->lblAddress->text(), QStringLiteral("&Address:"));
-    QCOMPARE(window->lblAddress->buddy(), window->cboAddress);
-    QVERIFY(window->cboAddress->isEditable());
-    QCOMPARE(window->cboAddress->insertPolicy(), QComboBox::NoInsert);
-    // Moved at load below the label; its height stays the designed one.
-    QCOMPARE(window->cboAddress->pos(), Twips::rect(50, 330, 0, 0).topLeft());
-    QCOMPARE(Twips::height(window->cboAddress), 315);
-    QCOMPARE(window->timTimer->interval(), 5);
-
-    // Alt+A moves the focus to the address box.
-    window->activateWindow();
-    QTest::keyClick(window, Qt::Key_A, Qt::AltModifier);
-    QTRY_COMPARE(QApplication::focusWidget(), window->cboAddress);
+    DesignCheck check(*window);
+    for (const DesignRow& row : BrowserDesign)
+        check.check(row);
+    QVERIFY2(check.differences().isEmpty(), qPrintable(check.differences().join(u'\n')));
 }
 
 void TestFrmBrowser::emptyStartAddress()
@@ -274,6 +552,7 @@ void TestFrmBrowser::choosingListEntryNavigates()
     QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Page A"), Wait);
     waitIdle(window);
     const int requestsBefore = m_server->requests().count("/a");
+    QSignalSpy asked(window->brwWebBrowser, &WebBrowser::navigationRequested);
 
     // The user opens the list and picks its only entry.
     window->cboAddress->showPopup();
@@ -282,10 +561,49 @@ void TestFrmBrowser::choosingListEntryNavigates()
     const QModelIndex entry = list->model()->index(0, 0);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
     QVERIFY(window->timTimer->isActive());
+    QCOMPARE(asked.count(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(m_server->requests().count("/a") > requestsBefore, Wait);
     waitIdle(window);
     QCOMPARE(window->windowTitle(), QStringLiteral("Page A"));
     QCOMPARE(listOf(window->cboAddress), QStringList { start });
+}
+
+// A navigation starts only from a choice in the list or from Enter, and each
+// runs once: a listed address typed into the box goes nowhere when the user
+// clicks into the page, and Enter on it goes there once.
+void TestFrmBrowser::addressBoxNavigatesOnlyOnChoiceOrEnter()
+{
+    const QString first = m_server->url("/a");
+    frmBrowser* window = open(first);
+    QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Page A"), Wait);
+    clickLink(window, "toB");
+    QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Page B"), Wait);
+    waitIdle(window);
+    QCOMPARE(listOf(window->cboAddress), (QStringList { m_server->url("/b"), first }));
+    QSignalSpy asked(window->brwWebBrowser, &WebBrowser::navigationRequested);
+
+    window->activateWindow();
+    QTRY_VERIFY(window->isActiveWindow());
+    window->cboAddress->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), window->cboAddress);
+    window->cboAddress->clearEditText();
+    QTest::keyClicks(window->cboAddress, first);
+    QWebEngineView* view = window->brwWebBrowser->view();
+    QWidget* page = view->focusProxy() ? view->focusProxy() : view;
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(5, page->height() - 5));
+    QTRY_VERIFY(QApplication::focusWidget() != window->cboAddress);
+    QCOMPARE(asked.count(), 0);
+    QVERIFY(!window->timTimer->isActive());
+    QCOMPARE(window->cboAddress->currentText(), first);
+
+    window->cboAddress->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), window->cboAddress);
+    QTest::keyClick(window->cboAddress, Qt::Key_Return);
+    QCOMPARE(asked.count(), 1);
+    QCOMPARE(asked.first().first().toUrl(), QUrl(first));
+    QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Page A"), Wait);
+    waitIdle(window);
+    QCOMPARE(asked.count(), 1);
 }
 
 void TestFrmBrowser::backOnFirstPage()
@@ -374,22 +692,36 @@ void TestFrmBrowser::backAndForward()
 
 void TestFrmBrowser::homeAndSearch()
 {
-    const QUrl home = QUrl::fromUserInput(QStringLiteral(RUVUD_BROWSER_HOME_PAGE));
-    if (home.scheme() != QLatin1String("about") && home.host() != QLatin1String("127.0.0.1"))
-        QSKIP("The home page of this build is not a local page.");
+    WebBrowser::Testing::setHomePage(m_server->url("/home"));
+    WebBrowser::Testing::setSearchPage(m_server->url("/search"));
     frmBrowser* window = open(m_server->url("/a"));
     QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Page A"), Wait);
     waitIdle(window);
 
     clickButton(window, "Home");
-    QTRY_COMPARE_WITH_TIMEOUT(window->brwWebBrowser->view()->url(), home, Wait);
+    QVERIFY(window->timTimer->isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Page /home"), Wait);
     waitIdle(window);
-    window->brwWebBrowser->navigate(m_server->url("/b"));
-    QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Page B"), Wait);
     clickButton(window, "Search");
     QVERIFY(window->timTimer->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(window->brwWebBrowser->locationURL() != m_server->url("/b"), Wait);
+    QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Page /search"), Wait);
     waitIdle(window);
+    QCOMPARE(window->cboAddress->currentText(), m_server->url("/search"));
+}
+
+// Home and Search lead to real pages: Home to the results site's start page
+// unless the build names another, Search to a web search engine over https.
+void TestFrmBrowser::homeAndSearchDefaults()
+{
+    const QString homeSetting = QStringLiteral(RUVUD_BROWSER_HOME_SETTING);
+    const QUrl home = WebBrowser::homePage();
+    if (homeSetting.isEmpty())
+        QCOMPARE(home, QUrl(QStringLiteral("http://" RUVUD_RESULTS_SITE_HOST "/")));
+    else
+        QCOMPARE(home, QUrl::fromUserInput(homeSetting));
+    const QUrl search = WebBrowser::searchPage();
+    QVERIFY2(search.scheme() == QLatin1String("https") && !search.host().isEmpty(),
+        qPrintable(search.toString()));
 }
 
 void TestFrmBrowser::resizeFollowsWindow_data()

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QPointer>
+#include <QWebEnginePage>
+#include <QWidget>
+
+#include <functional>
+
+class QDialog;
+
+// The page of the browser component. It decides what a page may do beyond
+// showing itself: it asks before another program opens an address, answers
+// the page's own boxes with boxes that hold up the page and nothing else,
+// asks for a name and password when a site wants them, and keeps new windows
+// of a page in this one.
+class BrowserPage : public QWebEnginePage
+{
+    Q_OBJECT
+
+public:
+    // `anchor` is a widget inside the window whose page this is.
+    BrowserPage(QWebEngineProfile* profile, QWidget* anchor);
+    ~BrowserPage() override;
+
+    // The engine's own addresses that crash, hang, kill or exhaust it.
+    static bool isEngineDebugAddress(const QUrl& url);
+    // Schemes the page itself shows; any other goes to another program.
+    static bool isPageScheme(const QString& scheme);
+
+    // A box of the page is up: the page waits for its answer.
+    bool boxOpen() const { return !m_box.isNull(); }
+    // Closes the box that is up as if the user cancelled it.
+    void cancelBox();
+
+    // The page's boxes, from the first of the current page on.
+    int boxesShown() const { return m_boxesShown; }
+
+signals:
+    // Something the user should be told in the browser window.
+    void notice(const QString& text);
+    // The box that was up has gone and its answer went back to the page.
+    void boxDone();
+    // A new window of the page wants this address: it opens here.
+    void newWindowWanted(const QUrl& url);
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    QWebEnginePage* createWindow(WebWindowType type) override;
+    void javaScriptAlert(const QUrl& securityOrigin, const QString& msg) override;
+    bool javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) override;
+    bool javaScriptPrompt(const QUrl& securityOrigin, const QString& msg,
+        const QString& defaultValue, QString* result) override;
+
+private:
+    // Runs a box of the page and waits for it; false when it was cancelled,
+    // or when the page may open no more boxes.
+    bool runBox(QDialog* box);
+    bool pageBoxAllowed() const { return !m_boxesStopped && m_box.isNull(); }
+    void askToOpenOutside(const QUrl& url);
+    void authenticate(const QUrl& url, class QAuthenticator* authenticator);
+
+    QWidget* window() const { return m_anchor->window(); }
+
+    QWidget* m_anchor;
+    QPointer<QDialog> m_box;
+    int m_boxesShown = 0;
+    bool m_boxesStopped = false;
+    bool m_asking = false;
+};
+
+// The name and password a site asks for. Tests answer through the seam.
+namespace Credentials {
+
+struct Answer {
+    bool given = false; // false: the user cancelled
+    QString user;
+    QString password;
+};
+
+// Asks the user in a small box that names the site. `run` runs the box and
+// returns whether it was accepted.
+Answer ask(QWidget* parent, const QString& site, const std::function<bool(QDialog*)>& run);
+
+// Test seam: while a handler is set, it answers in place of the box.
+using Handler = std::function<Answer(const QString& site)>;
+void setHandler(Handler handler);
+
+} // namespace Credentials

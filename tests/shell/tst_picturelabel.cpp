@@ -1,0 +1,178 @@
+#include <QAccessible>
+#include <QFrame>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
+
+#include "luck/frmZelvo.h"
+#include "app/startup.h"
+#include "shell/frmmain.h"
+#include "platform/picturelabel.h"
+#include "support/findchild.h"
+#include "support/seams.h"
+#include "support/testmain.h"
+
+// The clickable pictures and labels: one click per double-click, and a press
+// action for a screen reader in place of the keyboard focus they never take.
+
+class TestPictureLabel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void doubleClickIsOneClick();
+    void doubleClickSlidesTheExplanationOnce();
+    void readerPressesEachPicture_data();
+    void readerPressesEachPicture();
+    void readerPressesTheExplanationLabel();
+
+private:
+    std::unique_ptr<frmmain> m_window;
+    std::unique_ptr<MessageBoxRecorder> m_boxes;
+    std::unique_ptr<BeepRecorder> m_beeps;
+};
+
+namespace {
+
+// The press action as a screen reader finds it.
+bool press(QWidget* widget)
+{
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(widget);
+    if (node == nullptr || node->actionInterface() == nullptr
+        || !node->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()))
+        return false;
+    node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    return true;
+}
+
+// A double-click as the window system delivers it: press, release, press
+// (with a double-click event), release.
+void doubleClick(QWidget* widget)
+{
+    const QPoint at = widget->mapTo(widget->window(), widget->rect().center());
+    QTest::mouseDClick(widget->window()->windowHandle(), Qt::LeftButton, {}, at);
+}
+
+frmZelvo& shownLuckWindow()
+{
+    frmZelvo& window = frmZelvo::instance();
+    window.show();
+    return window;
+}
+
+} // namespace
+
+void TestPictureLabel::init()
+{
+    frmZelvo::destroyInstance();
+    m_boxes = std::make_unique<MessageBoxRecorder>();
+    m_beeps = std::make_unique<BeepRecorder>();
+    m_window = std::make_unique<frmmain>();
+    Startup::attachFeatures(*m_window);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestPictureLabel::cleanup()
+{
+    m_window.reset();
+    frmZelvo::destroyInstance();
+    m_beeps.reset();
+    m_boxes.reset();
+}
+
+void TestPictureLabel::doubleClickIsOneClick()
+{
+    // The word "Custom": one click is one beep and one announcement.
+    auto* custom = namedChild<PictureLabel>(*m_window, QStringLiteral("Label1"));
+    QSignalSpy clicks(custom, &PictureLabel::clicked);
+    doubleClick(custom);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(m_beeps->count(), 1);
+    QCOMPARE(m_boxes->count(), 1);
+
+    // A double-click after a double-click is one more click.
+    doubleClick(custom);
+    QCOMPARE(clicks.count(), 2);
+}
+
+void TestPictureLabel::doubleClickSlidesTheExplanationOnce()
+{
+    frmZelvo& window = shownLuckWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* label = namedChild<PictureLabel>(window, QStringLiteral("lblinstruct"));
+    doubleClick(label);
+    // One click: the explanation slides open, not open and shut again.
+    QCOMPARE(label->property("tag").toString(), QStringLiteral("1"));
+    QTRY_VERIFY(window.outerHeight() >= frmZelvo::ExpandedHeight);
+    doubleClick(label);
+    QCOMPARE(label->property("tag").toString(), QStringLiteral("0"));
+    QTRY_VERIFY(window.outerHeight() <= frmZelvo::CollapsedHeight);
+    window.hide();
+}
+
+void TestPictureLabel::readerPressesEachPicture_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("panelAfter"); // -1: the click's own effect is not watched
+    for (int i = 0; i <= 4; ++i)
+        QTest::addRow("imgpic_%d", i) << QStringLiteral("imgpic_%1").arg(i) << i + 1;
+    QTest::newRow("imgpic_5") << QStringLiteral("imgpic_5") << 0;
+    QTest::newRow("Label1") << QStringLiteral("Label1") << 0;
+    for (const char* logo :
+        { "imglotto649", "imgpick3", "imgontario49", "imgsuper7", "imglottario" })
+        QTest::newRow(logo) << QString::fromLatin1(logo) << -1;
+}
+
+void TestPictureLabel::readerPressesEachPicture()
+{
+    QFETCH(QString, control);
+    QFETCH(int, panelAfter);
+    auto* picture = namedChild<PictureLabel>(*m_window, control);
+    if (panelAfter < 0) {
+        // A logo opens its results page; the click alone is watched here.
+        QObject::disconnect(picture, &PictureLabel::clicked, nullptr, nullptr);
+        for (int i = 0; i < frmmain::PanelCount; ++i)
+            m_window->fraMenu(i)->setVisible(picture->parentWidget() == m_window->fraMenu(i));
+    }
+    QSignalSpy clicks(picture, &PictureLabel::clicked);
+
+    QVERIFY2(press(picture), "no press action");
+    // The action returns before the click runs: a message box it opens
+    // does not hold the reader.
+    QCOMPARE(clicks.count(), 0);
+    QTRY_COMPARE(clicks.count(), 1);
+    if (panelAfter >= 0)
+        QCOMPARE(m_window->visiblePanel(), panelAfter);
+    const bool custom = control == QLatin1String("imgpic_5") || control == QLatin1String("Label1");
+    QCOMPARE(m_boxes->count(), custom ? 1 : 0);
+
+    // It is still no place for the keyboard focus.
+    QCOMPARE(picture->focusPolicy(), Qt::NoFocus);
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(picture);
+    QVERIFY(!node->state().focusable);
+    QVERIFY(!node->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::setFocusAction()));
+}
+
+void TestPictureLabel::readerPressesTheExplanationLabel()
+{
+    frmZelvo& window = shownLuckWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* label = namedChild<PictureLabel>(window, QStringLiteral("lblinstruct"));
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(label);
+    QCOMPARE(node->text(QAccessible::Name),
+        QStringLiteral("Click Here To Learn More About Zelvo . . ."));
+    QVERIFY(press(label));
+    QTRY_COMPARE(label->property("tag").toString(), QStringLiteral("1"));
+    QTRY_VERIFY(window.outerHeight() >= frmZelvo::ExpandedHeight);
+    QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    window.hide();
+}
+
+RUVUD_TEST_MAIN(TestPictureLabel)
+#include "tst_picturelabel.moc"

@@ -1,0 +1,578 @@
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <functional>
+#include <signal.h>
+#include <unistd.h>
+
+#include "loopbackserver.h"
+#include "platform/ruvud.h"
+#include "support/findchild.h"
+#include "support/seams.h"
+#include "support/testmain.h"
+#include "web/browserpage.h"
+#include "web/frmBrowser.h"
+#include "web/webbrowser.h"
+
+namespace {
+constexpr int Wait = 20000;
+}
+
+// Receives the addresses handed to the desktop's opener.
+class OpenedUrls : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+// Pages that try to harm the program or the user, one row each, and what the
+// browser does about them; and what already held, each a row as well.
+class TestHostilePages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void hostilePage_data();
+    void hostilePage();
+
+private:
+    using Case = std::function<void(TestHostilePages&)>;
+
+    frmBrowser* open(const QString& startUrl);
+    frmBrowser* openAt(const QString& path, const QString& title);
+    void waitIdle();
+    void clickButton(const QString& key);
+    void clickElement(const QString& id);
+    QVariant evaluate(const QString& script);
+    void typeAndEnter(const QString& text);
+    // Runs `act` on each page box that comes up until it returns false.
+    void answerBoxes(const std::function<bool(QDialog*)>& act);
+
+    // The rows.
+    void addressListStaysBounded();
+    void otherProgramsOnlyAfterYes();
+    void pageBoxesHoldUpTheBrowserOnly();
+    void closingWithABoxUp();
+    void debugAddressesRefused();
+    void authenticationAsks();
+    void lookAlikeHostsShowAscii();
+    void longAddressesWhole();
+    void newWindowsOpenHere();
+    void downloadsSaid();
+    void killedPageShownAndReloaded();
+    void permissionsNeverGranted();
+    void fileAndChromeUnreachableFromPage();
+    void storageGoneWhenReopened();
+
+    LoopbackServer* m_server = nullptr;
+    QPointer<frmBrowser> m_window;
+    MessageBoxRecorder* m_boxes = nullptr;
+    OpenedUrls m_opened;
+    QTimer m_boxDriver;
+};
+
+Q_DECLARE_METATYPE(std::function<void(TestHostilePages&)>)
+
+void TestHostilePages::initTestCase()
+{
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    m_server = new LoopbackServer(this);
+    QVERIFY(m_server->isListening());
+    for (const char* scheme : { "evilscheme", "mailto", "ssh" })
+        QDesktopServices::setUrlHandler(QLatin1String(scheme), &m_opened, "open");
+}
+
+void TestHostilePages::init()
+{
+    Ruvud::gStartURL.clear();
+    m_boxes = new MessageBoxRecorder;
+    m_opened.urls.clear();
+}
+
+void TestHostilePages::cleanup()
+{
+    m_boxDriver.stop();
+    m_boxDriver.disconnect();
+    delete m_window.data();
+    delete m_boxes;
+    m_boxes = nullptr;
+    Credentials::setHandler({});
+    Ruvud::gStartURL.clear();
+}
+
+frmBrowser* TestHostilePages::open(const QString& startUrl)
+{
+    Ruvud::gStartURL = startUrl;
+    m_window = new frmBrowser;
+    m_window->Form_Load();
+    return m_window;
+}
+
+frmBrowser* TestHostilePages::openAt(const QString& path, const QString& title)
+{
+    frmBrowser* window = open(m_server->url(path));
+    [&] { QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), title, Wait); }();
+    return window;
+}
+
+void TestHostilePages::waitIdle()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->timTimer->isActive(), Wait);
+}
+
+void TestHostilePages::clickButton(const QString& key)
+{
+    auto* button = qobject_cast<QToolButton*>(m_window->tbToolBar->widgetForAction(
+        namedChild<QAction>(*m_window, QStringLiteral("tbToolBar_") + key)));
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QVariant TestHostilePages::evaluate(const QString& script)
+{
+    QVariant result;
+    bool done = false;
+    m_window->brwWebBrowser->view()->page()->runJavaScript(script, [&](const QVariant& value) {
+        result = value;
+        done = true;
+    });
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(done, Wait); }();
+    return result;
+}
+
+// Clicks an element of the page with the mouse, as a user does.
+void TestHostilePages::clickElement(const QString& id)
+{
+    const QVariantList xy
+        = evaluate(QStringLiteral("(function(){ var r = document.getElementById('%1')"
+                                  ".getBoundingClientRect(); return [r.left + r.width / 2,"
+                                  " r.top + r.height / 2]; })()")
+                       .arg(id))
+              .toList();
+    QCOMPARE(xy.size(), 2);
+    QWebEngineView* view = m_window->brwWebBrowser->view();
+    QWidget* input = view->focusProxy() ? view->focusProxy() : view;
+    QTest::mouseClick(
+        input, Qt::LeftButton, {}, QPoint(qRound(xy[0].toDouble()), qRound(xy[1].toDouble())));
+}
+
+void TestHostilePages::typeAndEnter(const QString& text)
+{
+    m_window->cboAddress->setFocus();
+    m_window->cboAddress->setEditText(text);
+    QTest::keyClick(m_window->cboAddress, Qt::Key_Return);
+}
+
+void TestHostilePages::answerBoxes(const std::function<bool(QDialog*)>& act)
+{
+    m_boxDriver.disconnect();
+    m_boxDriver.setInterval(20);
+    connect(&m_boxDriver, &QTimer::timeout, this, [this, act] {
+        if (!m_window)
+            return;
+        for (QDialog* box : m_window->findChildren<QDialog*>(QStringLiteral("pageBox"))) {
+            if (box->isVisible() && !box->property("answered").toBool()) {
+                box->setProperty("answered", true);
+                if (!act(box))
+                    m_boxDriver.stop();
+                return;
+            }
+        }
+    });
+    m_boxDriver.start();
+}
+
+void TestHostilePages::hostilePage_data()
+{
+    QTest::addColumn<Case>("run");
+    QTest::newRow("a page fills the address list")
+        << Case(&TestHostilePages::addressListStaysBounded);
+    QTest::newRow("a page hands an address to another program")
+        << Case(&TestHostilePages::otherProgramsOnlyAfterYes);
+    QTest::newRow("a page opens box after box")
+        << Case(&TestHostilePages::pageBoxesHoldUpTheBrowserOnly);
+    QTest::newRow("the browser closes while a box is up")
+        << Case(&TestHostilePages::closingWithABoxUp);
+    QTest::newRow("typed debug addresses") << Case(&TestHostilePages::debugAddressesRefused);
+    QTest::newRow("a site asks for a password") << Case(&TestHostilePages::authenticationAsks);
+    QTest::newRow("a look-alike host") << Case(&TestHostilePages::lookAlikeHostsShowAscii);
+    QTest::newRow("a very long typed address") << Case(&TestHostilePages::longAddressesWhole);
+    QTest::newRow("a page opens new windows") << Case(&TestHostilePages::newWindowsOpenHere);
+    QTest::newRow("a page starts a download") << Case(&TestHostilePages::downloadsSaid);
+    QTest::newRow("the page's process is killed")
+        << Case(&TestHostilePages::killedPageShownAndReloaded);
+    QTest::newRow("held: permissions are never granted")
+        << Case(&TestHostilePages::permissionsNeverGranted);
+    QTest::newRow("held: file and chrome addresses are out of a page's reach")
+        << Case(&TestHostilePages::fileAndChromeUnreachableFromPage);
+    QTest::newRow("held: storage is gone when the window opens again")
+        << Case(&TestHostilePages::storageGoneWhenReopened);
+}
+
+void TestHostilePages::hostilePage()
+{
+    QFETCH(Case, run);
+    run(*this);
+}
+
+// history.pushState with addresses of a megabyte each: the list keeps the
+// most recent few dozen, and its drop-down opens at once.
+void TestHostilePages::addressListStaysBounded()
+{
+    m_server->addPage("/push", "Pushing", "<p>Pushing.</p>");
+    frmBrowser* window = openAt("/push", "Pushing");
+    const int pushes = frmBrowser::MaxListedAddresses + 20;
+    evaluate(
+        QStringLiteral("(function(){ var big = 'x'.repeat(1 << 20);"
+                       " for (var i = 0; i < %1; i++) history.pushState({}, '', '/p' + i + big);"
+                       " return true; })()")
+            .arg(pushes));
+    const QString last = m_server->url(QStringLiteral("/p%1").arg(pushes - 1));
+    QTRY_VERIFY_WITH_TIMEOUT(window->cboAddress->itemText(0).startsWith(last + "xxx"), Wait);
+    QCOMPARE(window->cboAddress->count(), frmBrowser::MaxListedAddresses);
+    for (int i = 0; i < window->cboAddress->count(); ++i)
+        QVERIFY(window->cboAddress->itemText(i).size() <= WebBrowser::MaxAddressLength);
+    // The box holds the whole address, not one cut at the line edit's old limit.
+    QCOMPARE(window->cboAddress->currentText(), window->cboAddress->itemText(0));
+    QVERIFY(window->cboAddress->currentText().size() > (1 << 20));
+
+    QElapsedTimer opening;
+    opening.start();
+    window->cboAddress->showPopup();
+    QTRY_VERIFY(window->cboAddress->view()->isVisible());
+    QCoreApplication::processEvents();
+    QVERIFY2(opening.elapsed() < 2000, qPrintable(QString::number(opening.elapsed())));
+    window->cboAddress->hidePopup();
+}
+
+// A click on a link of another program's scheme asks first; a page that goes
+// there by itself gets no question and starts nothing.
+void TestHostilePages::otherProgramsOnlyAfterYes()
+{
+    m_server->addPage("/links", "Links",
+        "<p><a id=\"evil\" href=\"evilscheme://run/this\">run</a></p>"
+        "<p><a id=\"mail\" href=\"mailto:someone@orvane.example\">mail</a></p>");
+    frmBrowser* window = openAt("/links", "Links");
+    waitIdle();
+
+    clickElement("evil"); // No, as the recorder answers unasked
+    QTRY_COMPARE_WITH_TIMEOUT(m_boxes->count(), 1, Wait);
+    QCOMPARE(m_boxes->last().title, QStringLiteral("* QUESTION *"));
+    QVERIFY2(
+        m_boxes->last().text.contains("evilscheme://run/this"), qPrintable(m_boxes->last().text));
+    QTest::qWait(300); // time for a wrongly started program to be asked for
+    QVERIFY(m_opened.urls.isEmpty());
+
+    m_boxes->queue(MessageBox::Answer::Yes);
+    clickElement("mail");
+    QTRY_COMPARE_WITH_TIMEOUT(m_opened.urls.size(), 1, Wait);
+    QCOMPARE(m_opened.urls.first(), QUrl("mailto:someone@orvane.example"));
+    QCOMPARE(m_boxes->count(), 2);
+
+    // Without a click: neither a question nor a program.
+    m_server->addPage("/byitself", "By itself",
+        "<script>setTimeout(function(){ location.href = 'ssh://somewhere'; }, 10);"
+        "setTimeout(function(){ document.title = 'Tried'; }, 500);</script>");
+    typeAndEnter(m_server->url("/byitself"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        window->brwWebBrowser->view()->title(), QStringLiteral("Tried"), Wait);
+    QCOMPARE(m_boxes->count(), 2);
+    QVERIFY(m_opened.urls.size() == 1);
+    m_boxes->clear();
+}
+
+// alert, confirm and prompt in a loop: each box holds up the browser and no
+// other window; from the second on it offers to stop the page's boxes.
+void TestHostilePages::pageBoxesHoldUpTheBrowserOnly()
+{
+    m_server->addPage("/boxes", "Boxes", "<p>Boxes.</p>");
+    frmBrowser* window = openAt("/boxes", "Boxes");
+    QWidget other; // another window of the program
+    other.show();
+
+    int seen = 0;
+    QStringList problems;
+    answerBoxes([&](QDialog* box) {
+        ++seen;
+        if (box->windowModality() != Qt::NonModal)
+            problems << QStringLiteral("box %1 is modal").arg(seen);
+        if (QApplication::activeModalWidget() != nullptr)
+            problems << QStringLiteral("box %1: a modal window holds the program").arg(seen);
+        if (window->brwWebBrowser->isEnabled() || window->tbToolBar->isEnabled())
+            problems << QStringLiteral("box %1: the browser takes input").arg(seen);
+        if (!other.isEnabled() || !window->isEnabled())
+            problems << QStringLiteral("box %1: a window is held up").arg(seen);
+        auto* stop = box->findChild<QCheckBox*>(QStringLiteral("chkStopBoxes"));
+        if ((stop != nullptr) != (seen >= 2))
+            problems << QStringLiteral("box %1: the offer to stop is %2")
+                            .arg(seen)
+                            .arg(stop ? "there" : "missing");
+        if (stop != nullptr)
+            stop->setChecked(true);
+        box->accept();
+        return seen < 20;
+    });
+    const QVariant result = evaluate(QStringLiteral(
+        "(function(){ var n = 0; for (var i = 0; i < 100; i++) { alert('a' + i); confirm('c'); "
+        "prompt('p', 'd'); n++; } return n; })()"));
+    QCOMPARE(result.toInt(), 100); // the loop ran to its end without more boxes
+    QCOMPARE(seen, 2);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    QVERIFY(window->brwWebBrowser->isEnabled());
+
+    // A new page may show boxes again.
+    typeAndEnter(m_server->url("/boxes"));
+    waitIdle();
+    answerBoxes([&](QDialog* box) {
+        ++seen;
+        box->reject();
+        return false;
+    });
+    QCOMPARE(evaluate("confirm('again?')").toBool(), false);
+    QCOMPARE(seen, 3);
+}
+
+// Closing the window while the page waits in its box takes the box away and
+// then the window, once the page has its answer.
+void TestHostilePages::closingWithABoxUp()
+{
+    m_server->addPage("/alert", "Alert", "<p>Alert.</p>");
+    frmBrowser* window = openAt("/alert", "Alert");
+    QPointer<QDialog> box;
+    bool shownOnce = false;
+    answerBoxes([&](QDialog* shown) {
+        box = shown;
+        shownOnce = true;
+        window->close(); // as the window's close box does
+        return false;
+    });
+    window->brwWebBrowser->view()->page()->runJavaScript("alert('stay')");
+    QTRY_VERIFY_WITH_TIMEOUT(shownOnce, Wait);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window.isNull(), Wait);
+    QVERIFY(box.isNull());
+}
+
+// The engine's crash, hang, kill and exhaust addresses are refused with a
+// notice and never loaded; other addresses go on working.
+void TestHostilePages::debugAddressesRefused()
+{
+    const char* const refused[] = { "chrome://gpucrash", "chrome://inducebrowsercrashforrealz",
+        "chrome://gpuhang", "chrome://crash", "chrome://kill", "chrome://hang",
+        "chrome://shorthang", "chrome://memory-exhaust", "chrome://gpuclean", "CHROME://GpuCrash/",
+        "chrome://badcastcrash", "view-source:chrome://crash", "about:crash" };
+    QStringList let;
+    for (const char* address : refused) {
+        if (!BrowserPage::isEngineDebugAddress(QUrl::fromUserInput(QLatin1String(address))))
+            let << QLatin1String(address);
+    }
+    // Typing them in is safe only once each is known to be refused.
+    QVERIFY2(let.isEmpty(), qPrintable(let.join(u' ')));
+    QVERIFY(!BrowserPage::isEngineDebugAddress(QUrl("chrome://version")));
+    QVERIFY(!BrowserPage::isEngineDebugAddress(QUrl(m_server->url("/crash"))));
+
+    frmBrowser* window = openAt("/a", "Page A");
+    waitIdle();
+    QSignalSpy asked(window->brwWebBrowser, &WebBrowser::navigationRequested);
+    for (const char* address : { "chrome://gpucrash", "chrome://inducebrowsercrashforrealz" }) {
+        typeAndEnter(QLatin1String(address));
+        QVERIFY(!window->brwWebBrowser->notice().isEmpty());
+    }
+    QCOMPARE(asked.count(), 0);
+    waitIdle();
+    QCOMPARE(window->brwWebBrowser->view()->url(), QUrl(m_server->url("/a")));
+
+    typeAndEnter(m_server->url("/b"));
+    QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Page B"), Wait);
+    QCOMPARE(window->brwWebBrowser->notice(), QString());
+}
+
+// Basic authentication asks the user, naming the site; Cancel cancels.
+void TestHostilePages::authenticationAsks()
+{
+    m_server->addPage("/secret", "Secret page", "<p>Inside.</p>");
+    m_server->protect("/secret", "anna", "s3cret");
+    QStringList asked;
+    bool give = true;
+    Credentials::setHandler([&](const QString& site) {
+        asked << site;
+        Credentials::Answer answer;
+        answer.given = give;
+        answer.user = QStringLiteral("anna");
+        answer.password = QStringLiteral("s3cret");
+        return answer;
+    });
+    frmBrowser* window = openAt("/secret", "Secret page");
+    QCOMPARE(asked, QStringList { m_server->host() });
+
+    give = false;
+    m_server->protect("/secret2", "anna", "other");
+    typeAndEnter(m_server->url("/secret2"));
+    QTRY_COMPARE_WITH_TIMEOUT(asked.size(), 2, Wait);
+    waitIdle();
+    QVERIFY(window->brwWebBrowser->view()->title() != QLatin1String("Page /secret2"));
+}
+
+void TestHostilePages::lookAlikeHostsShowAscii()
+{
+    struct Host {
+        const char* address;
+        const char* shown;
+    };
+    const Host hosts[] = {
+        // "pаypal" with a Cyrillic а among Latin letters
+        { "http://xn--pypal-4ve.com/", "http://xn--pypal-4ve.com/" },
+        { "http://p\xD0\xB0ypal.com/login", "http://xn--pypal-4ve.com/login" },
+        // one script each: shown as written
+        { "http://b\xC3\xBC"
+          "cher.de/",
+            "http://b\xC3\xBC"
+            "cher.de/" },
+        { "http://\xD0\xBF\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80.com/",
+            "http://\xD0\xBF\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80.com/" },
+        { "http://127.0.0.1:8080/a", "http://127.0.0.1:8080/a" },
+    };
+    for (const Host& host : hosts) {
+        QCOMPARE(WebBrowser::displayAddress(QUrl(QString::fromUtf8(host.address))),
+            QString::fromUtf8(host.shown));
+    }
+}
+
+// A typed address is sent whole up to the engine's limit and refused beyond it.
+void TestHostilePages::longAddressesWhole()
+{
+    frmBrowser* window = openAt("/a", "Page A");
+    waitIdle();
+    const QString path = "/long" + QString(100000, u'y');
+    typeAndEnter(m_server->url(path));
+    QTRY_VERIFY_WITH_TIMEOUT(m_server->requests().contains(path), Wait);
+    waitIdle();
+
+    QSignalSpy asked(window->brwWebBrowser, &WebBrowser::navigationRequested);
+    typeAndEnter(m_server->url("/") + QString(WebBrowser::MaxAddressLength, u'z'));
+    QCOMPARE(asked.count(), 0);
+    QVERIFY(!window->brwWebBrowser->notice().isEmpty());
+}
+
+// target=_blank and window.open open here, in the same window.
+void TestHostilePages::newWindowsOpenHere()
+{
+    m_server->addPage(
+        "/opener", "Opener", "<p><a id=\"blank\" target=\"_blank\" href=\"/b\">B</a></p>");
+    frmBrowser* window = openAt("/opener", "Opener");
+    const int windows = QApplication::topLevelWidgets().size();
+    clickElement("blank");
+    QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Page B"), Wait);
+
+    evaluate(QStringLiteral("window.open('/a'); true"));
+    QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Page A"), Wait);
+    QCOMPARE(QApplication::topLevelWidgets().size(), windows);
+}
+
+// A download is turned down, and the browser says so.
+void TestHostilePages::downloadsSaid()
+{
+    m_server->addRaw("/file.bin",
+        "Content-Type: application/octet-stream\r\nContent-Disposition: attachment; "
+        "filename=\"file.bin\"\r\n",
+        QByteArray(1000, 'd'));
+    m_server->addPage("/dl", "Download", "<p><a id=\"get\" href=\"/file.bin\">get</a></p>");
+    frmBrowser* window = openAt("/dl", "Download");
+    clickElement("get");
+    QTRY_VERIFY_WITH_TIMEOUT(!window->brwWebBrowser->notice().isEmpty(), Wait);
+    QVERIFY2(window->brwWebBrowser->notice().contains("does not save files"),
+        qPrintable(window->brwWebBrowser->notice()));
+}
+
+// A page whose process was killed says so, and Refresh brings it back.
+void TestHostilePages::killedPageShownAndReloaded()
+{
+    frmBrowser* window = openAt("/a", "Page A");
+    waitIdle();
+    const qint64 pid = window->brwWebBrowser->view()->page()->renderProcessPid();
+    QVERIFY(pid > 0 && pid != ::getpid());
+    QCOMPARE(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->brwWebBrowser->notice().isEmpty(), Wait);
+    QVERIFY(!window->brwWebBrowser->busy());
+
+    const int before = m_server->requests().count("/a");
+    clickButton("Refresh");
+    QTRY_VERIFY_WITH_TIMEOUT(m_server->requests().count("/a") > before, Wait);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        window->brwWebBrowser->view()->title(), QStringLiteral("Page A"), Wait);
+    QCOMPARE(window->brwWebBrowser->notice(), QString());
+}
+
+void TestHostilePages::permissionsNeverGranted()
+{
+    m_server->addPage("/ask", "Ask", "<p>Ask.</p>");
+    openAt("/ask", "Ask");
+    evaluate(QStringLiteral(
+        "navigator.geolocation.getCurrentPosition("
+        "  function(){ document.title = 'granted'; }, function(){ document.title = 'refused'; });"
+        "true"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_window->brwWebBrowser->view()->title(), QStringLiteral("refused"), Wait);
+    evaluate(
+        QStringLiteral("Notification.requestPermission().then(function(p){ document.title = p; });"
+                       "true"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->brwWebBrowser->view()->title() == QLatin1String("denied")
+            || m_window->brwWebBrowser->view()->title() == QLatin1String("default"),
+        Wait);
+}
+
+void TestHostilePages::fileAndChromeUnreachableFromPage()
+{
+    m_server->addPage("/reach", "Reach",
+        "<p><a id=\"file\" href=\"file:///etc/hostname\">file</a>"
+        " <a id=\"chrome\" href=\"chrome://version\">chrome</a></p>");
+    frmBrowser* window = openAt("/reach", "Reach");
+    waitIdle();
+    clickElement("file");
+    clickElement("chrome");
+    evaluate(QStringLiteral("location.href = 'chrome://version'; true"));
+    QTest::qWait(500); // time for a wrong navigation to commit
+    QCOMPARE(window->brwWebBrowser->view()->url(), QUrl(m_server->url("/reach")));
+    QCOMPARE(m_boxes->count(), 0);
+}
+
+void TestHostilePages::storageGoneWhenReopened()
+{
+    m_server->addPage("/store", "Store", "<p>Store.</p>");
+    openAt("/store", "Store");
+    evaluate(
+        QStringLiteral("localStorage.setItem('k', 'kept'); sessionStorage.setItem('k', 'kept');"
+                       "document.cookie = 'k=kept'; true"));
+    QCOMPARE(evaluate("localStorage.getItem('k')").toString(), QStringLiteral("kept"));
+    m_window->close();
+    QTRY_VERIFY(m_window.isNull());
+
+    openAt("/store", "Store");
+    QCOMPARE(evaluate("String(localStorage.getItem('k'))").toString(), QStringLiteral("null"));
+    QCOMPARE(evaluate("document.cookie").toString(), QString());
+}
+
+RUVUD_TEST_MAIN(TestHostilePages)
+#include "tst_hostilepages.moc"
