@@ -1,0 +1,14 @@
+#pragma once
+
+// The OpenGL context that every OpenGL context of the run shares, made only
+// when the web engine is about to be loaded (see sharedglcontext.cpp).
+namespace SharedGlContext {
+
+// Makes the shared context unless it exists. Call it before the web engine's
+// libraries are loaded.
+void create();
+
+// Whether the shared context has been made in this run.
+bool exists();
+
+} // namespace SharedGlContext
