@@ -1,23 +1,93 @@
 #include "artwork.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QStyle>
+#include <QStyleOption>
 #include <QSvgRenderer>
 #include <QtMath>
 
 namespace {
 
-// One icon object per file: each renders a size once and keeps it, whichever
-// control shows it. Emptied before the application's windowing ends.
-QHash<QString, QIcon>* g_icons = nullptr;
-
-void dropIcons()
+// Draws an icon from its vector source at each size asked for, keeping the
+// drawing's proportions, and keeps what it drew. Qt's own SVG icon engine
+// does the same but is a plugin, found and loaded at the first icon of a run.
+class SvgIconEngine : public QIconEngine
 {
-    delete g_icons;
-    g_icons = nullptr;
-}
+public:
+    explicit SvgIconEngine(const QString& name)
+        : m_name(name)
+    {
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        QSize actual = renderer().defaultSize();
+        if (!actual.isEmpty())
+            actual.scale(size, Qt::KeepAspectRatio);
+        return actual;
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QSize actual = actualSize(size, mode, state);
+        if (actual.isEmpty())
+            return {};
+        const QString key = QStringLiteral("ruvud-icon:%1:%2x%3:%4")
+                                .arg(m_name)
+                                .arg(actual.width())
+                                .arg(actual.height())
+                                .arg(static_cast<int>(mode));
+        QPixmap pixmap;
+        if (QPixmapCache::find(key, &pixmap))
+            return pixmap;
+        QImage image(actual, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer().render(&painter);
+        painter.end();
+        pixmap = QPixmap::fromImage(image);
+        if (mode != QIcon::Normal && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            const QPixmap generated
+                = QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
+            if (!generated.isNull())
+                pixmap = generated;
+        }
+        QPixmapCache::insert(key, pixmap);
+        return pixmap;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale
+            = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap drawn = pixmap(rect.size() * scale, mode, state);
+        drawn.setDevicePixelRatio(scale);
+        const QSize shown = drawn.deviceIndependentSize().toSize();
+        const QPoint at(rect.x() + (rect.width() - shown.width()) / 2,
+            rect.y() + (rect.height() - shown.height()) / 2);
+        painter->drawPixmap(at, drawn);
+    }
+
+    QIconEngine* clone() const override { return new SvgIconEngine(m_name); }
+    QString key() const override { return QStringLiteral("ruvud-svg"); }
+
+private:
+    QSvgRenderer& renderer()
+    {
+        if (!m_renderer.isValid())
+            m_renderer.load(Artwork::path(m_name));
+        return m_renderer;
+    }
+
+    QString m_name;
+    QSvgRenderer m_renderer;
+};
 
 } // namespace
 
@@ -55,16 +125,11 @@ QPixmap pixmap(const QString& name, QSize logicalSize, qreal devicePixelRatio)
 
 QIcon icon(const QString& name)
 {
-    // QIcon renders SVG sources at any requested size through the SVG icon engine.
-    if (QCoreApplication::instance() == nullptr)
-        return QIcon(path(name));
-    if (g_icons == nullptr) {
-        g_icons = new QHash<QString, QIcon>;
-        qAddPostRoutine(dropIcons);
-    }
-    auto it = g_icons->find(name);
-    if (it == g_icons->end())
-        it = g_icons->insert(name, QIcon(path(name)));
+    // The icons of one file share their engine, and so what it has drawn.
+    static QHash<QString, QIcon> icons;
+    auto it = icons.find(name);
+    if (it == icons.end())
+        it = icons.insert(name, QIcon(new SvgIconEngine(name)));
     return *it;
 }
 
