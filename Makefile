@@ -19,9 +19,10 @@ run: build
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# Every benchmark under the offscreen platform and on a private X display with
+# a window manager, then one table of the figures that have a goal.
 bench: build
-	@$(BUILD)/bench/bench_drawnumbers
-	@$(BUILD)/bench/bench_startup
+	@bash bench/run-benchmarks.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)
