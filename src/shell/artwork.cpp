@@ -5,10 +5,13 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QResource>
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
 #include <QtMath>
+
+#include <cstring>
 
 namespace {
 
@@ -89,6 +92,8 @@ private:
     QSvgRenderer m_renderer;
 };
 
+std::function<void(const QString&, QSize)> g_drawnHook;
+
 } // namespace
 
 namespace Artwork {
@@ -98,12 +103,36 @@ QString path(const QString& name)
     return QStringLiteral(":/artwork/") + name;
 }
 
+QImage draw(const QString& svgFile, QSize deviceSize)
+{
+    QImage image(deviceSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QSvgRenderer renderer(svgFile);
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(deviceSize)));
+    painter.end();
+    return image;
+}
+
+QString bakedFileName(const QString& name, QSize deviceSize)
+{
+    return QStringLiteral("%1@%2x%3.rgba")
+        .arg(name)
+        .arg(deviceSize.width())
+        .arg(deviceSize.height());
+}
+
+QString bakedPath(const QString& name, QSize deviceSize)
+{
+    return QStringLiteral(":/artwork-baked/") + bakedFileName(name, deviceSize);
+}
+
 QPixmap pixmap(const QString& name, QSize logicalSize, qreal devicePixelRatio)
 {
     const QSize device(qCeil(logicalSize.width() * devicePixelRatio),
         qCeil(logicalSize.height() * devicePixelRatio));
     // A picture shown at the same size on several windows or panels is drawn
-    // once; QPixmapCache holds it (and may let it go, then it is drawn again).
+    // once; QPixmapCache holds it (and may let it go, then it is made again).
     const QString key = QStringLiteral("ruvud-artwork:%1:%2x%3@%4")
                             .arg(name)
                             .arg(device.width())
@@ -112,12 +141,18 @@ QPixmap pixmap(const QString& name, QSize logicalSize, qreal devicePixelRatio)
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap))
         return pixmap;
-    pixmap = QPixmap(device);
-    pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(path(name));
-    QPainter painter(&pixmap);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(device)));
-    painter.end();
+    const QResource baked(bakedPath(name, device));
+    const qint64 bytes = qint64(device.width()) * device.height() * 4;
+    if (baked.isValid() && baked.compressionAlgorithm() == QResource::NoCompression
+        && baked.size() == bytes) {
+        QImage image(device, QImage::Format_RGBA8888_Premultiplied);
+        std::memcpy(image.bits(), baked.data(), static_cast<std::size_t>(bytes));
+        pixmap = QPixmap::fromImage(std::move(image));
+    } else {
+        if (g_drawnHook)
+            g_drawnHook(name, device);
+        pixmap = QPixmap::fromImage(draw(path(name), device));
+    }
     pixmap.setDevicePixelRatio(devicePixelRatio);
     QPixmapCache::insert(key, pixmap);
     return pixmap;
@@ -132,5 +167,14 @@ QIcon icon(const QString& name)
         it = icons.insert(name, QIcon(new SvgIconEngine(name)));
     return *it;
 }
+
+namespace Testing {
+
+void setDrawnHook(std::function<void(const QString& name, QSize deviceSize)> hook)
+{
+    g_drawnHook = std::move(hook);
+}
+
+} // namespace Testing
 
 } // namespace Artwork

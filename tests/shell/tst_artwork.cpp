@@ -1,11 +1,16 @@
 // The artwork helpers: a picture shown at one size and pixel ratio is drawn
 // once, and the icons, drawn by our own engine, keep their proportions, are
 // sharp at a doubled pixel ratio and look disabled when disabled.
+#include <QDir>
 #include <QIcon>
 #include <QImage>
+#include <QPixmapCache>
+#include <QRegularExpression>
+#include <QResource>
 #include <QTest>
 
 #include "shell/artwork.h"
+#include "shell/frmSplash.h"
 #include "shell/frmmain.h"
 #include "shell/picturelabel.h"
 #include "support/findchild.h"
@@ -17,6 +22,8 @@ class TestArtwork : public QObject
 
 private slots:
     void aPictureIsDrawnOncePerSizeAndRatio();
+    void theStartDrawsNoPicture();
+    void picturesMadeAtBuildAreTheDrawings();
     void menuAndPanelShareTheirLogos();
     void iconsKeepProportionsAndScale_data();
     void iconsKeepProportionsAndScale();
@@ -38,6 +45,45 @@ void TestArtwork::aPictureIsDrawnOncePerSizeAndRatio()
     const QPixmap smaller = Artwork::pixmap(name, QSize(50, 35), 1.0);
     QVERIFY(smaller.cacheKey() != first.cacheKey());
     QCOMPARE(smaller.size(), QSize(50, 35));
+}
+
+void TestArtwork::theStartDrawsNoPicture()
+{
+    // The pictures of the splash and the main window were drawn when the
+    // program was built, at this ratio and at 2 (their sizes are listed in
+    // src/resources/CMakeLists.txt).
+    QPixmapCache::clear();
+    QStringList drawn;
+    Artwork::Testing::setDrawnHook([&drawn](const QString& name, QSize size) {
+        drawn << QStringLiteral("%1 at %2x%3").arg(name).arg(size.width()).arg(size.height());
+    });
+    {
+        frmSplash splash;
+        frmmain window;
+    }
+    Artwork::Testing::setDrawnHook({});
+    QVERIFY2(drawn.isEmpty(),
+        qPrintable(QStringLiteral("drawn at start: ") + drawn.join(QStringLiteral(", "))));
+}
+
+void TestArtwork::picturesMadeAtBuildAreTheDrawings()
+{
+    static const QRegularExpression form(QStringLiteral("^(.+)@([0-9]+)x([0-9]+)\\.rgba$"));
+    const QStringList baked = QDir(QStringLiteral(":/artwork-baked")).entryList();
+    QVERIFY(!baked.isEmpty());
+    for (const QString& file : baked) {
+        const QRegularExpressionMatch match = form.match(file);
+        QVERIFY2(match.hasMatch(), qPrintable(file));
+        const QSize size(match.captured(2).toInt(), match.captured(3).toInt());
+        const QResource resource(QStringLiteral(":/artwork-baked/") + file);
+        QCOMPARE(resource.compressionAlgorithm(), QResource::NoCompression);
+        QCOMPARE(resource.size(), qint64(size.width()) * size.height() * 4);
+        const QImage made(reinterpret_cast<const uchar*>(resource.data()), size.width(),
+            size.height(), size.width() * 4, QImage::Format_RGBA8888_Premultiplied);
+        const QImage drawn = Artwork::draw(Artwork::path(match.captured(1)), size)
+                                 .convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        QVERIFY2(made == drawn, qPrintable(file + QStringLiteral(" differs from its drawing")));
+    }
 }
 
 void TestArtwork::menuAndPanelShareTheirLogos()
