@@ -15,6 +15,25 @@
 
 namespace {
 
+std::function<void(const QString&, QSize)> g_drawnHook;
+
+// The picture at a size in device pixels: the drawing made at build time if
+// there is one, else drawn now.
+QImage made(const QString& name, QSize device)
+{
+    const QResource baked(Artwork::bakedPath(name, device));
+    const qint64 bytes = qint64(device.width()) * device.height() * 4;
+    if (baked.isValid() && baked.compressionAlgorithm() == QResource::NoCompression
+        && baked.size() == bytes) {
+        QImage image(device, QImage::Format_RGBA8888_Premultiplied);
+        std::memcpy(image.bits(), baked.data(), static_cast<std::size_t>(bytes));
+        return image;
+    }
+    if (g_drawnHook)
+        g_drawnHook(name, device);
+    return Artwork::draw(Artwork::path(name), device);
+}
+
 // Draws an icon from its vector source at each size asked for, keeping the
 // drawing's proportions, and keeps what it drew. Qt's own SVG icon engine
 // does the same but is a plugin, found and loaded at the first icon of a run.
@@ -47,12 +66,7 @@ public:
         QPixmap pixmap;
         if (QPixmapCache::find(key, &pixmap))
             return pixmap;
-        QImage image(actual, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        renderer().render(&painter);
-        painter.end();
-        pixmap = QPixmap::fromImage(image);
+        pixmap = QPixmap::fromImage(made(m_name, actual));
         if (mode != QIcon::Normal && qobject_cast<QApplication*>(QCoreApplication::instance())) {
             QStyleOption option;
             option.palette = QApplication::palette();
@@ -91,8 +105,6 @@ private:
     QString m_name;
     QSvgRenderer m_renderer;
 };
-
-std::function<void(const QString&, QSize)> g_drawnHook;
 
 } // namespace
 
@@ -141,18 +153,7 @@ QPixmap pixmap(const QString& name, QSize logicalSize, qreal devicePixelRatio)
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap))
         return pixmap;
-    const QResource baked(bakedPath(name, device));
-    const qint64 bytes = qint64(device.width()) * device.height() * 4;
-    if (baked.isValid() && baked.compressionAlgorithm() == QResource::NoCompression
-        && baked.size() == bytes) {
-        QImage image(device, QImage::Format_RGBA8888_Premultiplied);
-        std::memcpy(image.bits(), baked.data(), static_cast<std::size_t>(bytes));
-        pixmap = QPixmap::fromImage(std::move(image));
-    } else {
-        if (g_drawnHook)
-            g_drawnHook(name, device);
-        pixmap = QPixmap::fromImage(draw(path(name), device));
-    }
+    pixmap = QPixmap::fromImage(made(name, device));
     pixmap.setDevicePixelRatio(devicePixelRatio);
     QPixmapCache::insert(key, pixmap);
     return pixmap;

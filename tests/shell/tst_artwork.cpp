@@ -49,17 +49,22 @@ void TestArtwork::aPictureIsDrawnOncePerSizeAndRatio()
 
 void TestArtwork::theStartDrawsNoPicture()
 {
-    // The pictures of the splash and the main window were drawn when the
-    // program was built, at this ratio and at 2 (their sizes are listed in
-    // src/resources/CMakeLists.txt).
+    // The pictures of the splash and the main window, and their window
+    // icons, were drawn when the program was built, at this ratio and at 2
+    // (their sizes are listed in src/resources/CMakeLists.txt).
     QPixmapCache::clear();
     QStringList drawn;
     Artwork::Testing::setDrawnHook([&drawn](const QString& name, QSize size) {
         drawn << QStringLiteral("%1 at %2x%3").arg(name).arg(size.width()).arg(size.height());
     });
     {
+        // Shown, so that on a real display their window icons are made too.
         frmSplash splash;
+        splash.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&splash));
         frmmain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
     Artwork::Testing::setDrawnHook({});
     QVERIFY2(drawn.isEmpty(),
