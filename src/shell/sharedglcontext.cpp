@@ -70,9 +70,4 @@ void create()
     qAddPostRoutine(destroy);
 }
 
-bool exists()
-{
-    return g_context != nullptr;
-}
-
 } // namespace SharedGlContext

@@ -8,7 +8,4 @@ namespace SharedGlContext {
 // libraries are loaded.
 void create();
 
-// Whether the shared context has been made in this run.
-bool exists();
-
 } // namespace SharedGlContext
