@@ -39,7 +39,8 @@ rm -rf "$logs"
 mkdir -p "$logs"
 env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
     bash "$here/run-benchmarks.sh" --lane offscreen "$build"
-bash "$here/../scripts/with-desktop.sh" bash "$here/run-benchmarks.sh" --lane xcb "$build"
+bash "$here/../scripts/with-desktop.sh" bash "$here/run-benchmarks.sh" --lane xcb "$build" ||
+    echo "== the private X display did not start; the xcb figures are left out"
 
 echo
 echo "Benchmarks on $(nproc) cores, $(date -u '+%Y-%m-%d %H:%M UTC'), load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
