@@ -34,9 +34,10 @@ soak: build
 	$(BUILD)/tests/shell/tst_randomsession || status=1; \
 	exit $$status
 
+# Every benchmark under the offscreen platform and on a private X display with
+# a window manager, then one table of the figures that have a goal.
 bench: build
-	@$(BUILD)/bench/bench_drawnumbers
-	@$(BUILD)/bench/bench_startup
+	@bash bench/run-benchmarks.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

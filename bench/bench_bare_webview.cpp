@@ -1,19 +1,34 @@
-// The bare reference for a page load: a program linked with the web engine
-// makes an off-the-record view and loads the same loopback page; prints the
-// milliseconds from the request to the loaded page.
+// The bare reference for the web figures: a program linked with the web
+// engine that opens an off-the-record view on a loopback page at once. It
+// prints "loaded" when the first page has loaded (the driver reads the time
+// since the process started), then makes a second view the same way, with the
+// engine already running, and prints "again <ms>", the milliseconds from its
+// request to its loaded page.
 #include "loopbackserver.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLabel>
-#include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <unistd.h>
+
+namespace {
+
+// An off-the-record view of its own, as the program's browser window has.
+struct View {
+    QWebEngineProfile profile;
+    QWebEngineView view;
+    View() { view.setPage(new QWebEnginePage(&profile, &view)); }
+    ~View() { delete view.page(); }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -22,28 +37,34 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     LoopbackServer server;
-    QLabel first(QStringLiteral("first window"));
-    first.show();
-    if (!QTest::qWaitForWindowExposed(&first))
-        return 2;
 
     QElapsedTimer clock;
-    clock.start();
-    auto* profile = new QWebEngineProfile;
-    auto* view = new QWebEngineView;
-    auto* page = new QWebEnginePage(profile, view);
-    view->setPage(page);
-    view->resize(436, 342);
-    view->show();
-    QObject::connect(page, &QWebEnginePage::loadFinished, &app, [&](bool) {
-        std::printf("loaded %lld\n", static_cast<long long>(clock.elapsed()));
+    std::unique_ptr<View> second;
+    auto first = std::make_unique<View>();
+    const auto open = [&](View& view, const char* path, std::function<void()> loaded) {
+        QObject::connect(
+            view.view.page(), &QWebEnginePage::loadFinished, &app, [loaded](bool) { loaded(); });
+        view.view.resize(436, 342);
+        view.view.show();
+        view.view.load(QUrl(server.url(QLatin1String(path))));
+    };
+    open(*first, "/ruvud649.html", [&] {
+        if (second)
+            return;
+        std::printf("loaded 0\n");
         std::fflush(stdout);
-        QCoreApplication::exit(0);
+        first->view.hide();
+        clock.start();
+        second = std::make_unique<View>();
+        open(*second, "/ontpick3.html", [&] {
+            std::printf("again %lld\n", static_cast<long long>(clock.elapsed()));
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        });
     });
-    view->load(QUrl(server.url(QStringLiteral("/ruvud649.html"))));
     QTimer::singleShot(60000, &app, [] { QCoreApplication::exit(4); });
     const int status = QApplication::exec();
-    delete view;
-    delete profile;
+    second.reset();
+    first.reset();
     return status;
 }

@@ -1,6 +1,8 @@
-// A link command of the running program, from the click to the loaded page of
-// a loopback server; prints the milliseconds. With the argument "open", only
-// the time to open the browser module (and so the web engine's libraries).
+// The link commands of the running program against a loopback server: the
+// first link command of the run (which opens the browser module and the web
+// engine), from the click to the loaded page, printed as "first <ms>"; then,
+// with that browser window closed, a second link command with the module
+// already open, printed as "again <ms>".
 #include "loopbackserver.h"
 
 #include "app/startup.h"
@@ -11,12 +13,36 @@
 #include "web/linktable.h"
 
 #include <QElapsedTimer>
-#include <QLibrary>
 #include <QTest>
 #include <QTimer>
 
 #include <cstdio>
-#include <cstring>
+
+namespace {
+
+// Runs a link command and waits for its page's title on the browser window.
+bool timeLink(void (*command)(), const QString& title, const char* word)
+{
+    QElapsedTimer clock;
+    clock.start();
+    command();
+    QWidget* browser = BrowserLoader::window();
+    if (browser == nullptr)
+        return false;
+    QEventLoop loop;
+    QObject::connect(browser, &QWidget::windowTitleChanged, &loop, [&](const QString& caption) {
+        if (caption == title)
+            loop.exit(0);
+    });
+    QTimer::singleShot(60000, &loop, [&] { loop.exit(1); });
+    if (browser->windowTitle() != title && loop.exec() != 0)
+        return false;
+    std::printf("%s %lld\n", word, static_cast<long long>(clock.elapsed()));
+    std::fflush(stdout);
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -31,28 +57,12 @@ int main(int argc, char** argv)
     if (!QTest::qWaitForWindowExposed(&window))
         return 2;
 
-    QElapsedTimer clock;
-    clock.start();
-    if (argc > 1 && std::strcmp(argv[1], "open") == 0) {
-        QLibrary module(QStringLiteral(RUVUD_BROWSER_MODULE));
-        const bool opened = module.load();
-        std::printf("loaded %lld\n", static_cast<long long>(clock.elapsed()));
-        return opened ? 0 : 3;
-    }
-    Web::imglotto649_Click();
-    QWidget* browser = BrowserLoader::window();
-    if (browser == nullptr)
+    if (!timeLink(Web::imglotto649_Click, QStringLiteral("Page /ruvud649.html"), "first"))
         return 3;
-    const QString title = QStringLiteral("Page /ruvud649.html");
-    QObject::connect(browser, &QWidget::windowTitleChanged, &app, [&](const QString& caption) {
-        if (caption == title) {
-            std::printf("loaded %lld\n", static_cast<long long>(clock.elapsed()));
-            std::fflush(stdout);
-            QCoreApplication::exit(0);
-        }
-    });
-    QTimer::singleShot(60000, &app, [] { QCoreApplication::exit(4); });
-    const int status = QApplication::exec();
+    BrowserLoader::window()->close();
+    QCoreApplication::processEvents();
+    if (!timeLink(Web::imgpick3_Click, QStringLiteral("Page /ontpick3.html"), "again"))
+        return 3;
     delete BrowserLoader::window();
-    return status;
+    return 0;
 }

@@ -1,96 +1,136 @@
-// Start-up cost of the program against a bare Qt Widgets program, and the cost
-// of a link command against a bare web view loading the same page. Each case
-// runs as a fresh child process several times; the medians are printed side
-// by side. The browser is never opened in the start-up cases.
+// Start-up and web figures of the program against bare Qt programs, on the
+// platform the environment names (QT_QPA_PLATFORM; offscreen when unset).
+// Each case runs as a fresh child process; the cases of one round run one
+// after the other, ours and the references in turn, and the figures are the
+// medians over the rounds. Besides its own lines it prints the table lines
+// that `make bench` gathers.
 //
-//   bench_startup [runs]     (default 11 start-up runs, 5 page runs)
+//   bench_startup [rounds]     (default 15 start-up rounds, 9 web rounds)
+//
+// Start-up: the time from starting the process to its first window on screen
+// and the peak memory (VmHWM) then, of the program started as main.cpp starts
+// it (the splash) and of its main window alone, against a bare Qt Widgets
+// program that shows one label. The browser is never opened in these runs.
+//
+// Web: the first link command of a run, from the click to the loaded page of
+// a loopback server, against the whole cost of the web engine in a bare
+// program: (a bare QWebEngineView program, from its start to the loaded page)
+// less (the bare Widgets program, from its start to its window). Then a link
+// command with the browser module already open, against a second bare view
+// loading a page in the bare program, the engine running.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 #include <vector>
 
 namespace {
 
-struct Sample {
-    double ms = 0;
-    double peakMiB = 0;
+// What one child run printed: each word with its number, and the time since
+// the start of the process at which the line arrived.
+struct Run {
+    QHash<QByteArray, double> value;
+    QHash<QByteArray, double> arrivedMs;
+    bool ok = false;
 };
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 QProcessEnvironment childEnvironment()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The program keeps no compiled shaders between runs; the bare
+    // references get the same, so that none of them starts from a cache.
+    environment.insert(QStringLiteral("MESA_SHADER_CACHE_DISABLE"), QStringLiteral("true"));
+    environment.insert(QStringLiteral("QT_DISABLE_SHADER_DISK_CACHE"), QStringLiteral("1"));
     return environment;
 }
 
-// Runs `program` once; the child prints "<word> <number>" when done.
-std::optional<Sample> runOnce(const QString& program, const QStringList& arguments)
+Run runOnce(const QString& program, const QStringList& arguments)
 {
+    Run run;
     QProcess child;
     child.setProcessEnvironment(childEnvironment());
     child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer clock;
     clock.start();
     child.start(program, arguments);
     if (!child.waitForStarted(10000))
-        return std::nullopt;
-    QByteArray output;
-    while (!output.contains('\n') && child.waitForReadyRead(60000))
-        output += child.readAllStandardOutput();
-    const double wall = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    child.waitForFinished(30000);
-    const QList<QByteArray> words = output.trimmed().split(' ');
-    if (words.size() != 2)
-        return std::nullopt;
-    Sample sample;
-    if (words[0] == "shown") {
-        sample.ms = wall;
-        sample.peakMiB = words[1].toDouble() / 1024.0;
-    } else {
-        sample.ms = words[1].toDouble();
-    }
-    return sample;
-}
-
-struct Figures {
-    double ms = 0;
-    double peakMiB = 0;
-    int failures = 0;
-};
-
-Figures measure(const QString& program, const QStringList& arguments, int runs)
-{
-    std::vector<double> times;
-    std::vector<double> peaks;
-    Figures figures;
-    runOnce(program, arguments); // warms the file cache
-    for (int i = 0; i < runs; ++i) {
-        if (const auto sample = runOnce(program, arguments)) {
-            times.push_back(sample->ms);
-            peaks.push_back(sample->peakMiB);
-        } else {
-            ++figures.failures;
+        return run;
+    QByteArray pending;
+    while (child.state() != QProcess::NotRunning) {
+        if (!child.waitForReadyRead(60000))
+            break;
+        const double now = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        pending += child.readAllStandardOutput();
+        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+            const QList<QByteArray> words = pending.left(end).trimmed().split(' ');
+            pending.remove(0, end + 1);
+            if (words.size() == 2) {
+                run.value.insert(words[0], words[1].toDouble());
+                run.arrivedMs.insert(words[0], now);
+            }
         }
     }
-    figures.ms = median(times);
-    figures.peakMiB = median(peaks);
-    return figures;
+    if (!child.waitForFinished(30000)) {
+        child.kill();
+        child.waitForFinished(5000);
+    }
+    run.ok = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    return run;
+}
+
+// The values of one figure over the rounds.
+struct Series {
+    std::vector<double> values;
+    int failures = 0;
+
+    double quantile(double q) const
+    {
+        if (values.empty())
+            return 0;
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        const double at = q * static_cast<double>(sorted.size() - 1);
+        const auto below = static_cast<std::size_t>(at);
+        const std::size_t above = std::min(below + 1, sorted.size() - 1);
+        return sorted[below] + (sorted[above] - sorted[below]) * (at - static_cast<double>(below));
+    }
+    double median() const { return quantile(0.5); }
+};
+
+void add(Series& series, const Run& run, const QHash<QByteArray, double>& from, const char* word,
+    double scale = 1.0)
+{
+    if (run.ok && from.contains(word))
+        series.values.push_back(from.value(word) * scale);
+    else
+        ++series.failures;
+}
+
+QString lane()
+{
+    return qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("offscreen"));
+}
+
+void printSpread(const char* name, const Series& series, const char* unit)
+{
+    std::printf("  %-44s median %8.1f %s  (quartiles %.1f to %.1f, %zu runs%s)\n", name,
+        series.median(), unit, series.quantile(0.25), series.quantile(0.75), series.values.size(),
+        series.failures != 0 ? ", some runs failed" : "");
+}
+
+void printTable(const char* figure, double ours, double reference, const char* unit, double goal)
+{
+    std::printf("TABLE\t%s (%s)\t%.1f %s\t%.1f %s\t%.2f\t\xe2\x89\xa4 %.2f\n", figure,
+        qPrintable(lane()), ours, unit, reference, unit, reference > 0 ? ours / reference : 0.0,
+        goal);
 }
 
 } // namespace
@@ -98,42 +138,76 @@ Figures measure(const QString& program, const QStringList& arguments, int runs)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 11;
-    const int pageRuns = std::max(1, runs / 2);
+    const int rounds = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 15;
+    const int webRounds = std::max(1, (rounds * 3 + 4) / 5);
     const QDir here(QCoreApplication::applicationDirPath());
     const auto path = [&](const char* name) { return here.filePath(QLatin1String(name)); };
+    const QString bareWindow = path("bench_bare_window");
+    const QString programStart = path("bench_program_start");
+    const QString bareView = path("bench_bare_webview");
+    const QString programLink = path("bench_program_link");
+    // The start-up goal is tighter offscreen, where no display server takes part.
+    const bool offscreen = lane() == QLatin1String("offscreen");
 
-    const Figures bare = measure(path("bench_bare_window"), {}, runs);
-    const Figures program = measure(path("bench_program_start"), {}, runs);
-    const Figures mainWindow
-        = measure(path("bench_program_start"), { QStringLiteral("main") }, runs);
+    // The file cache warmed once for every child.
+    for (const QString& program : { bareWindow, programStart, bareView, programLink })
+        runOnce(program, {});
 
-    std::printf("Start-up, medians of %d child runs (browser never opened)\n", runs);
-    std::printf("  %-34s %10s %8s %12s %8s\n", "", "first win", "ratio", "peak memory", "ratio");
-    const auto row = [&](const char* name, const Figures& f) {
-        std::printf("  %-34s %7.1f ms %7.2fx %8.1f MiB %7.2fx%s\n", name, f.ms, f.ms / bare.ms,
-            f.peakMiB, f.peakMiB / bare.peakMiB, f.failures ? "  (some runs failed)" : "");
-    };
-    row("bare Qt Widgets window", bare);
-    row("program (splash, as main.cpp)", program);
-    row("program's main window alone", mainWindow);
-    std::printf("  goal: both ratios of the program at most 1.50\n\n");
+    Series bareMs, bareMiB, splashMs, splashMiB, mainMs, mainMiB;
+    for (int round = 0; round < rounds; ++round) {
+        const Run bare = runOnce(bareWindow, {});
+        add(bareMs, bare, bare.arrivedMs, "shown");
+        add(bareMiB, bare, bare.value, "shown", 1.0 / 1024.0);
+        const Run splash = runOnce(programStart, {});
+        add(splashMs, splash, splash.arrivedMs, "shown");
+        add(splashMiB, splash, splash.value, "shown", 1.0 / 1024.0);
+        const Run main = runOnce(programStart, { QStringLiteral("main") });
+        add(mainMs, main, main.arrivedMs, "shown");
+        add(mainMiB, main, main.value, "shown", 1.0 / 1024.0);
+    }
 
-    const Figures bareView = measure(path("bench_bare_webview"), {}, pageRuns);
-    const Figures link = measure(path("bench_program_link"), {}, pageRuns);
-    std::printf("Loopback page, medians of %d child runs\n", pageRuns);
-    std::printf("  %-34s %7.1f ms%s\n", "bare QWebEngineView, request->load", bareView.ms,
-        bareView.failures ? "  (some runs failed)" : "");
-    std::printf("  %-34s %7.1f ms %7.2fx%s\n", "link command -> page loaded", link.ms,
-        link.ms / bareView.ms, link.failures ? "  (some runs failed)" : "");
-    const Figures open = measure(path("bench_program_link"), { QStringLiteral("open") }, pageRuns);
-    std::printf("  %-34s %7.1f ms%s\n", "  of which opening the module", open.ms,
-        open.failures ? "  (some runs failed)" : "");
-    std::printf("  %-34s %7.1f ms %7.2fx\n", "link command less the module open", link.ms - open.ms,
-        (link.ms - open.ms) / bareView.ms);
+    Series webBareMs, viewMs, viewAgainMs, linkMs, linkAgainMs;
+    for (int round = 0; round < webRounds; ++round) {
+        const Run bare = runOnce(bareWindow, {});
+        add(webBareMs, bare, bare.arrivedMs, "shown");
+        const Run view = runOnce(bareView, {});
+        add(viewMs, view, view.arrivedMs, "loaded");
+        add(viewAgainMs, view, view.value, "again");
+        const Run link = runOnce(programLink, {});
+        add(linkMs, link, link.value, "first");
+        add(linkAgainMs, link, link.value, "again");
+    }
+
     std::printf(
-        "  goal: at most 1.20x (the bare view opens the web engine before its clock starts)\n");
-    return bare.failures + program.failures + link.failures + bareView.failures + open.failures == 0
-        ? 0
-        : 1;
+        "Start-up on %s, %d rounds (the browser is never opened)\n", qPrintable(lane()), rounds);
+    printSpread("bare Widgets program, start to window", bareMs, "ms");
+    printSpread("program (splash), start to window", splashMs, "ms");
+    printSpread("program's main window alone, start to window", mainMs, "ms");
+    printSpread("bare Widgets program, peak memory", bareMiB, "MiB");
+    printSpread("program (splash), peak memory", splashMiB, "MiB");
+    printSpread("program's main window alone, peak memory", mainMiB, "MiB");
+    std::printf("Web on %s, %d rounds\n", qPrintable(lane()), webRounds);
+    printSpread("bare Widgets program, start to window", webBareMs, "ms");
+    printSpread("bare web view program, start to page loaded", viewMs, "ms");
+    printSpread("bare second view, request to page loaded", viewAgainMs, "ms");
+    printSpread("program, first link command to page loaded", linkMs, "ms");
+    printSpread("program, link with the module open", linkAgainMs, "ms");
+
+    const double startGoal = offscreen ? 1.20 : 1.30;
+    printTable(
+        "Start to first window (splash)", splashMs.median(), bareMs.median(), "ms", startGoal);
+    printTable("Peak memory at the first window (splash)", splashMiB.median(), bareMiB.median(),
+        "MiB", startGoal);
+    printTable("Main window alone, start to shown", mainMs.median(), bareMs.median(), "ms", 1.30);
+    printTable("First link command to page loaded",
+        linkMs.median(), viewMs.median() - webBareMs.median(), "ms", 1.20);
+    printTable("Link with the browser module open to page loaded",
+        linkAgainMs.median(), viewAgainMs.median(), "ms", 1.10);
+
+    int failures = 0;
+    for (const Series* series : { &bareMs, &splashMs, &mainMs, &webBareMs, &viewMs, &linkMs })
+        failures += series->failures;
+    if (failures != 0)
+        std::printf("(%d child runs failed and are left out)\n", failures);
+    return 0;
 }

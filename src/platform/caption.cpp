@@ -45,8 +45,11 @@ QString resolvedFamily(const QString& family)
     static QHash<QString, QString> resolved;
     if (auto it = resolved.constFind(family); it != resolved.constEnd())
         return *it;
+    // The installed families are listed once; QFontDatabase::hasFamily()
+    // would also ask fontconfig for aliases of each face that is missing.
+    static const QStringList installed = QFontDatabase::families();
     QString chosen = family;
-    if (!QFontDatabase::hasFamily(family))
+    if (!installed.contains(family, Qt::CaseInsensitive))
         chosen = lookAlikes.value(family, family);
     resolved.insert(family, chosen);
     return chosen;

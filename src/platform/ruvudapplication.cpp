@@ -19,9 +19,13 @@ RuvudApplication::RuvudApplication(int& argc, char** argv)
 
 void RuvudApplication::prepare()
 {
-    // The web engine is loaded late, on the first link command; it needs
-    // shared OpenGL contexts set up before the application object is made.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Shared OpenGL contexts are not asked for here: the web engine is loaded
+    // late, on the first link command, and the shared context is made then
+    // (sharedglcontext.cpp), so a run that opens no page never loads the GL
+    // driver. Once one is loaded, neither the driver nor Qt may keep compiled
+    // shaders in the user's cache folder: the program stores nothing.
+    qputenv("MESA_SHADER_CACHE_DISABLE", "true");
+    qputenv("QT_DISABLE_SHADER_DISK_CACHE", "1");
 }
 
 bool RuvudApplication::notify(QObject* receiver, QEvent* event)

@@ -13,6 +13,7 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // What must be set before the application object exists.
+    // What must be set before the application object exists (and before any
+    // library that reads the environment at load is loaded).
     static void prepare();
 };

@@ -2,6 +2,7 @@
 
 #include "browsermodule.h"
 #include "platform/messagebox.h"
+#include "platform/sharedglcontext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,6 +48,9 @@ bool openModule(QString& problem)
         return false;
     }
 
+    // The web engine draws with contexts that share one OpenGL context; it
+    // must exist before the engine is loaded.
+    SharedGlContext::create();
     QLibrary library(path);
     // The module stays loaded to the end of the run: the web engine cannot be
     // unloaded once it has started.

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# run-benchmarks.sh BUILD_DIR
+#
+# Runs every benchmark twice: under Qt's offscreen platform, then on a private
+# X display with a window manager (scripts/with-desktop.sh, xcb). Each run's
+# whole output goes to BUILD_DIR/bench/logs; at the end the table lines of all
+# runs (see bench/bench_startup.cpp) are printed as one table. A figure whose
+# name does not say its platform gets it added.
+set -euo pipefail
+
+benchmarks=(bench_drawnumbers bench_paste bench_startup)
+
+here=$(cd "$(dirname "$0")" && pwd)
+
+# run-benchmarks.sh --lane NAME BUILD_DIR: one platform, in this environment.
+if [ "${1:-}" = "--lane" ]; then
+    lane=$2
+    build=$(cd "$3" && pwd)
+    logs="$build/bench/logs"
+    for name in "${benchmarks[@]}"; do
+        program="$build/bench/$name"
+        log="$logs/$name-$lane.txt"
+        if [ ! -x "$program" ]; then
+            echo "== $name ($lane): not built, left out" | tee "$log"
+            continue
+        fi
+        echo "== $name ($lane)"
+        status=0
+        "$program" >"$log" 2>&1 || status=$?
+        grep -v $'^TABLE\t' "$log" || true
+        [ "$status" -eq 0 ] || echo "== $name ($lane) ended with status $status"
+    done
+    exit 0
+fi
+
+build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
+logs="$build/bench/logs"
+rm -rf "$logs"
+mkdir -p "$logs"
+env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
+    bash "$here/run-benchmarks.sh" --lane offscreen "$build"
+bash "$here/../scripts/with-desktop.sh" bash "$here/run-benchmarks.sh" --lane xcb "$build" ||
+    echo "== the private X display did not start; the xcb figures are left out"
+
+echo
+echo "Benchmarks on $(nproc) cores, $(date -u '+%Y-%m-%d %H:%M UTC'), load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+for lane in offscreen xcb; do
+    for name in "${benchmarks[@]}"; do
+        log="$logs/$name-$lane.txt"
+        [ -f "$log" ] || continue
+        awk -F'\t' -v lane="$lane" '
+            $1 == "TABLE" && NF >= 6 {
+                figure = $2
+                if (figure !~ /\((offscreen|xcb)\)/)
+                    figure = figure " (" lane ")"
+                print figure "\t" $3 "\t" $4 "\t" $5 "\t" $6
+            }' "$log"
+    done
+done | awk -F'\t' '
+    BEGIN { n = 0; w[1] = length("Figure"); w[2] = length("Ours"); w[3] = length("Reference");
+            w[4] = length("Ratio") }
+    { n++; for (i = 1; i <= 5; i++) { cell[n, i] = $i; if (i < 5 && length($i) > w[i]) w[i] = length($i) } }
+    END {
+        printf "| %-*s | %*s | %*s | %*s | %s |\n", w[1], "Figure", w[2], "Ours", w[3], "Reference", w[4], "Ratio", "Goal"
+        printf "| %s | %s: | %s: | %s: | %s |\n", dashes(w[1]), dashes(w[2] - 1), dashes(w[3] - 1), dashes(w[4] - 1), "------"
+        for (r = 1; r <= n; r++)
+            printf "| %-*s | %*s | %*s | %*s | %s |\n", w[1], cell[r, 1], w[2], cell[r, 2], w[3], cell[r, 3], w[4], cell[r, 4], cell[r, 5]
+    }
+    function dashes(k,   s) { s = ""; while (k-- > 0) s = s "-"; return s }'

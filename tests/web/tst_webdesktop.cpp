@@ -1,0 +1,194 @@
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QOpenGLContext>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include "loopbackserver.h"
+#include "shell/frmmain.h"
+#include "support/findchild.h"
+#include "support/testmain.h"
+#include "web/browserloader.h"
+#include "web/linkcommands.h"
+#include "web/linktable.h"
+
+// The browser on a real display: a run loads no OpenGL until its first link
+// command; after it the browser draws the page on screen, and a run that drew
+// a page leaves nothing in the user's folders.
+class TestWebDesktop : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void startLoadsNoOpenGl();
+    void firstLinkDrawsThePage();
+    void drawnPageLeavesNoFiles();
+};
+
+namespace {
+
+constexpr int Wait = 30000;
+
+// The colour that fills the page.
+const QColor PageColour(32, 160, 96);
+const QString PageTitle = QStringLiteral("Coloured page");
+
+// The OpenGL driver's shared objects mapped into this process.
+QStringList mappedGlDriver()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return { QStringLiteral("(cannot read /proc/self/maps)") };
+    QStringList found;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QByteArray name = line.mid(line.lastIndexOf('/') + 1);
+        const bool driver = name.contains("_dri.so") || name.startsWith("libLLVM")
+            || name.startsWith("libGLX_mesa") || name.startsWith("libgallium");
+        if (driver && !found.contains(QString::fromLocal8Bit(name)))
+            found << QString::fromLocal8Bit(name);
+    }
+    return found;
+}
+
+// The share of the view's pixels on screen that have the page's colour.
+double pageColourShare(QWidget* browser)
+{
+    auto* view = namedChild<QWidget>(*browser, QStringLiteral("webView"));
+    const QPoint at = view->mapTo(browser, QPoint(0, 0));
+    const QImage shot
+        = browser->screen()
+              ->grabWindow(browser->winId(), at.x(), at.y(), view->width(), view->height())
+              .toImage();
+    if (shot.isNull() || shot.width() * shot.height() == 0)
+        return 0;
+    qint64 matching = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (qAbs(c.red() - PageColour.red()) <= 2 && qAbs(c.green() - PageColour.green()) <= 2
+                && qAbs(c.blue() - PageColour.blue()) <= 2)
+                ++matching;
+        }
+    }
+    return static_cast<double>(matching) / (shot.width() * shot.height());
+}
+
+} // namespace
+
+void TestWebDesktop::initTestCase()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("runs on a real X display (the desktop lane)");
+}
+
+void TestWebDesktop::startLoadsNoOpenGl()
+{
+    frmmain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY2(QOpenGLContext::globalShareContext() == nullptr, "a shared OpenGL context exists");
+    QCOMPARE(mappedGlDriver(), QStringList());
+}
+
+void TestWebDesktop::firstLinkDrawsThePage()
+{
+    LoopbackServer server;
+    server.addPage(QStringLiteral("/ruvud649.html"), PageTitle,
+        QStringLiteral("<style>html, body { margin: 0; height: 100%; background: rgb(%1, %2, %3); "
+                       "}</style>")
+            .arg(PageColour.red())
+            .arg(PageColour.green())
+            .arg(PageColour.blue()));
+    Web::Testing::setSiteHost(Web::Site::Results, server.host());
+    BrowserLoader::Testing::setModulePath(QStringLiteral(RUVUD_BROWSER_MODULE));
+
+    frmmain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Web::imglotto649_Click();
+    QWidget* browser = BrowserLoader::window();
+    QVERIFY(browser != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(browser));
+    QTRY_COMPARE_WITH_TIMEOUT(browser->windowTitle(), PageTitle, Wait);
+
+    QOpenGLContext* shared = QOpenGLContext::globalShareContext();
+    QVERIFY2(shared != nullptr && shared->isValid(), "no valid shared OpenGL context");
+    // Loaded is not enough: the page must reach the screen.
+    QTRY_VERIFY2_WITH_TIMEOUT(pageColourShare(browser) > 0.9,
+        qPrintable(QStringLiteral("the page's colour covers %1 of the view")
+                       .arg(pageColourShare(browser))),
+        Wait);
+
+    delete browser;
+    Web::Testing::resetSiteHosts();
+    BrowserLoader::Testing::setModulePath(QString());
+}
+
+void TestWebDesktop::drawnPageLeavesNoFiles()
+{
+    if (qEnvironmentVariableIsSet("RUVUD_WEBDESKTOP_CHILD"))
+        QSKIP("the child run draws the page only");
+
+    // What the system's libraries may keep, with the reason.
+    const QString fontconfig = QStringLiteral("cache/fontconfig");
+    const char* const folders[] = { "home", "config", "data", "cache", "state", "runtime", "tmp" };
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QDir dir(root.path());
+    for (const char* folder : folders)
+        QVERIFY(dir.mkdir(QLatin1String(folder)));
+    QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("RUVUD_WEBDESKTOP_CHILD"), QStringLiteral("1"));
+    env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), dir.filePath(QStringLiteral("state")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("runtime")));
+    env.insert(QStringLiteral("TMPDIR"), dir.filePath(QStringLiteral("tmp")));
+
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(
+        QCoreApplication::applicationFilePath(), { QStringLiteral("firstLinkDrawsThePage") });
+    QVERIFY2(child.waitForStarted(5000), qPrintable(child.errorString()));
+    const bool ended = child.waitForFinished(90000);
+    if (!ended) {
+        child.kill();
+        child.waitForFinished(5000);
+    }
+    const bool passed
+        = ended && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    if (!passed)
+        qInfo().noquote() << "what the child run printed:\n"
+                + QString::fromLocal8Bit(child.readAll());
+    QVERIFY2(passed, "the child run that draws a page failed; its output is above");
+
+    QStringList unexpected;
+    QDirIterator it(root.path(),
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString relative = dir.relativeFilePath(it.next());
+        if (relative.contains(u'/') && relative != fontconfig
+            && !relative.startsWith(fontconfig + u'/'))
+            unexpected << relative;
+    }
+    unexpected.sort();
+    QVERIFY2(unexpected.isEmpty(),
+        qPrintable(QStringLiteral("the run left: ") + unexpected.join(QStringLiteral(", "))));
+}
+
+RUVUD_TEST_MAIN(TestWebDesktop)
+#include "tst_webdesktop.moc"
