@@ -199,10 +199,10 @@ int main(int argc, char** argv)
     printTable("Peak memory at the first window (splash)", splashMiB.median(), bareMiB.median(),
         "MiB", startGoal);
     printTable("Main window alone, start to shown", mainMs.median(), bareMs.median(), "ms", 1.30);
-    printTable("First link command to page loaded",
-        linkMs.median(), viewMs.median() - webBareMs.median(), "ms", 1.20);
-    printTable("Link with the browser module open to page loaded",
-        linkAgainMs.median(), viewAgainMs.median(), "ms", 1.10);
+    printTable("First link command to page loaded", linkMs.median(),
+        viewMs.median() - webBareMs.median(), "ms", 1.20);
+    printTable("Link with the browser module open to page loaded", linkAgainMs.median(),
+        viewAgainMs.median(), "ms", 1.10);
 
     int failures = 0;
     for (const Series* series : { &bareMs, &splashMs, &mainMs, &webBareMs, &viewMs, &linkMs })

@@ -18,14 +18,14 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     RuvudApplication::prepare();
     RuvudApplication app(argc, argv);
-    const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
+    const QDir folder(
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
     QDir().mkpath(folder.path());
     BrowserLoader::Testing::setModulePath(QStringLiteral(RUVUD_BROWSER_MODULE));
 
     LoopbackServer server;
     server.addPage(QStringLiteral("/ruvud649.html"), QStringLiteral("Ruvud 649 - Latest Results"),
-                   QStringLiteral(
-                       "<h2 style=\"color:#1a5e1a\">Ruvud 649</h2>"
+        QStringLiteral("<h2 style=\"color:#1a5e1a\">Ruvud 649</h2>"
                        "<p>Latest draw (sample page served by the test server):</p>"
                        "<table border=\"1\" cellpadding=\"4\" style=\"border-collapse:collapse\">"
                        "<tr><th>Draw</th><th>Numbers</th><th>Bonus</th></tr>"
@@ -47,7 +47,7 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     while (browser->windowTitle() != QLatin1String("Ruvud 649 - Latest Results")
-           && clock.elapsed() < 20000)
+        && clock.elapsed() < 20000)
         QTest::qWait(20);
     QTest::qWait(500); // lets the page area paint its first frame
 

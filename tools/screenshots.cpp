@@ -33,7 +33,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     RuvudApplication::prepare();
     RuvudApplication app(argc, argv);
-    const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
+    const QDir folder(
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
     QDir().mkpath(folder.path());
 
     frmSplash splash;
@@ -46,7 +47,7 @@ int main(int argc, char** argv)
     window.show();
     save(window, folder, QStringLiteral("menu"));
 
-    const char* const games[] = {"", "ruvud649", "pick3", "ontario49", "super7", "lottario"};
+    const char* const games[] = { "", "ruvud649", "pick3", "ontario49", "super7", "lottario" };
     for (int g = 1; g <= 5; ++g) {
         window.imgpic_Click(static_cast<std::int16_t>(g - 1));
         Ruvud::gZelvoAdded = g % 2 == 1;
@@ -70,8 +71,9 @@ int main(int argc, char** argv)
     if (!QTest::qWaitForWindowExposed(&zelvo))
         qFatal("the luck-text window did not come up");
     auto* text = zelvo.findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
-    text->setPlainText(QStringLiteral("Anna, Boris and little Chen\nBorn 12 May, 3 March, 29 February\n"
-                                      "CLOVER LUCKY PEACE\nThe house on Maple Street, number 49"));
+    text->setPlainText(
+        QStringLiteral("Anna, Boris and little Chen\nBorn 12 May, 3 March, 29 February\n"
+                       "CLOVER LUCKY PEACE\nThe house on Maple Street, number 49"));
     text->moveCursor(QTextCursor::End);
     save(zelvo, folder, QStringLiteral("zelvo-collapsed"));
     zelvo.lblinstruct_Click();

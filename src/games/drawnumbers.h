@@ -35,8 +35,7 @@ static_assert(MaxPoolSize <= 64, "positionOfBits needs k * n to fit in 32 bits")
 // that also has `std::uint32_t nextBits()` (the 24 bits of its next value)
 // gives the positions of the shuffle and the picks from those bits: the same
 // results without the float and double conversions.
-template <class Source>
-DrawResult DrawNumbersWith(GameId id, Source& source)
+template <class Source> DrawResult DrawNumbersWith(GameId id, Source& source)
 {
     const GameInfo* game = findGame(id);
     if (game == nullptr || game->count == 0)

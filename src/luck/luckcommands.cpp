@@ -33,8 +33,7 @@ void attach(QWidget& window)
     // Each game panel has one; it shares its index with the panel's status label.
     for (const GameInfo& game : GameCatalogue) {
         const std::int16_t index = game.statusLabelIndex;
-        auto* button
-            = window.findChild<QAbstractButton*>(ControlArray::name("cmdAddZelvo", index));
+        auto* button = window.findChild<QAbstractButton*>(ControlArray::name("cmdAddZelvo", index));
         if (button != nullptr)
             QObject::connect(
                 button, &QAbstractButton::clicked, button, [index] { cmdAddZelvo_Click(index); });

@@ -35,12 +35,12 @@ namespace DesignFont {
 
 QString resolvedFamily(const QString& family)
 {
-    static const QHash<QString, QString> lookAlikes{
-        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")},
-        {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")},
-        {QStringLiteral("Imprint MT Shadow"), QStringLiteral("Rampart One")},
-        {QStringLiteral("Jokerman"), QStringLiteral("Kaushan Script")},
-        {QStringLiteral("Bradley Hand ITC"), QStringLiteral("Comic Neue")},
+    static const QHash<QString, QString> lookAlikes {
+        { QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans") },
+        { QStringLiteral("Arial"), QStringLiteral("Liberation Sans") },
+        { QStringLiteral("Imprint MT Shadow"), QStringLiteral("Rampart One") },
+        { QStringLiteral("Jokerman"), QStringLiteral("Kaushan Script") },
+        { QStringLiteral("Bradley Hand ITC"), QStringLiteral("Comic Neue") },
     };
     static QHash<QString, QString> resolved;
     if (auto it = resolved.constFind(family); it != resolved.constEnd())

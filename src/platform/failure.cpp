@@ -20,8 +20,8 @@ void report(const QString& description)
         return; // a failure while the report is up: the program is ending anyway
     g_reporting = true;
     MessageBox::show(QApplication::activeWindow(), description,
-                     QStringLiteral("Dalvent's Ruvud Zelvo Generator"),
-                     MessageBox::Icon::Critical, MessageBox::Buttons::Ok);
+        QStringLiteral("Dalvent's Ruvud Zelvo Generator"), MessageBox::Icon::Critical,
+        MessageBox::Buttons::Ok);
     g_reporting = false;
     ProgramExit::end(ExitStatus);
 }

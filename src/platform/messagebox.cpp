@@ -18,18 +18,18 @@ void MessageBox::setHandler(Handler handler)
     g_handler = std::move(handler);
 }
 
-MessageBox::Answer MessageBox::show(QWidget* parent, const QString& text, const QString& title,
-                                    Icon icon, Buttons buttons)
+MessageBox::Answer MessageBox::show(
+    QWidget* parent, const QString& text, const QString& title, Icon icon, Buttons buttons)
 {
     if (g_handler)
-        return g_handler(Request{text, title, icon, buttons});
+        return g_handler(Request { text, title, icon, buttons });
 
-    const QMessageBox::Icon boxIcon = icon == Icon::Question  ? QMessageBox::Question
-                                      : icon == Icon::Critical ? QMessageBox::Critical
-                                                               : QMessageBox::Information;
+    const QMessageBox::Icon boxIcon = icon == Icon::Question ? QMessageBox::Question
+        : icon == Icon::Critical                             ? QMessageBox::Critical
+                                                             : QMessageBox::Information;
     const QMessageBox::StandardButtons boxButtons = buttons == Buttons::YesNo
-                                                        ? QMessageBox::Yes | QMessageBox::No
-                                                        : QMessageBox::StandardButtons(QMessageBox::Ok);
+        ? QMessageBox::Yes | QMessageBox::No
+        : QMessageBox::StandardButtons(QMessageBox::Ok);
     QMessageBox box(boxIcon, title, displayText(text), boxButtons, parent);
     box.setObjectName(QStringLiteral("messageBox"));
     box.setTextFormat(Qt::PlainText);

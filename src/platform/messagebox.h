@@ -22,8 +22,8 @@ public:
     };
 
     // Shows a modal box and waits for the user's answer.
-    static Answer show(QWidget* parent, const QString& text, const QString& title, Icon icon,
-                       Buttons buttons);
+    static Answer show(
+        QWidget* parent, const QString& text, const QString& title, Icon icon, Buttons buttons);
 
     static Answer information(QWidget* parent, const QString& text, const QString& title)
     {
@@ -32,7 +32,7 @@ public:
     static bool askYesNo(QWidget* parent, const QString& text)
     {
         return show(parent, text, QStringLiteral("* QUESTION *"), Icon::Question, Buttons::YesNo)
-               == Answer::Yes;
+            == Answer::Yes;
     }
 
     // "a\rb" -> "a\nb": what the box displays for a designed text.

@@ -14,8 +14,8 @@ std::uint64_t mix(std::uint64_t x)
     return x ^ (x >> 31);
 }
 
-std::atomic<std::uint64_t> g_seedCounter{0};
-std::atomic<std::uint64_t> g_reseeds{0};
+std::atomic<std::uint64_t> g_seedCounter { 0 };
+std::atomic<std::uint64_t> g_reseeds { 0 };
 RandomSource* g_override = nullptr;
 
 } // namespace

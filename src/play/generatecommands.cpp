@@ -77,12 +77,13 @@ void attach(QWidget& window)
 {
     for (const GameInfo& game : GameCatalogue) {
         const GameId g = game.id;
-        if (auto* generate = window.findChild<QAbstractButton*>(ControlArray::name("cmdgenerate", g)))
+        if (auto* generate
+            = window.findChild<QAbstractButton*>(ControlArray::name("cmdgenerate", g)))
             QObject::connect(generate, &QAbstractButton::clicked, &window,
-                             [&window, g] { cmdgenerate_Click(window, g); });
+                [&window, g] { cmdgenerate_Click(window, g); });
         if (auto* clear = window.findChild<QAbstractButton*>(ControlArray::name("cmdclear", g)))
             QObject::connect(clear, &QAbstractButton::clicked, &window,
-                             [&window, g] { cmdclear_Click(window, g); });
+                [&window, g] { cmdclear_Click(window, g); });
     }
 }
 

@@ -15,9 +15,9 @@
 
 namespace {
 
-QLabel* addLabel(QWidget* parent, const char* name, const QString& caption, qreal points,
-                 bool bold, int left, int top, int width, int height, bool autoSize,
-                 Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop)
+QLabel* addLabel(QWidget* parent, const char* name, const QString& caption, qreal points, bool bold,
+    int left, int top, int width, int height, bool autoSize,
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
@@ -37,7 +37,7 @@ QLabel* addLabel(QWidget* parent, const char* name, const QString& caption, qrea
 }
 
 QLabel* addPicture(QWidget* parent, const char* name, const QString& file, int left, int top,
-                   int width, int height)
+    int width, int height)
 {
     auto* picture = new QLabel(parent);
     picture->setObjectName(QString::fromLatin1(name));
@@ -69,13 +69,13 @@ frmSplash::frmSplash(QWidget* parent)
     addPicture(frame, "imgLogo", QStringLiteral("program.svg"), 600, 555, 1815, 2385);
     addPicture(frame, "Image1", QStringLiteral("splash_second.svg"), 4440, 1080, 1560, 825);
     addLabel(frame, "lblCompanyProduct", QStringLiteral("Dalvent's Ruvud Zelvo"), 18, true, 2595,
-             465, 3960, 435, true);
+        465, 3960, 435, true);
     addLabel(frame, "lblPlatform", QStringLiteral("Windows9'X 'NT && '2000"), 15.75, true, 3240,
-             2160, 3615, 360, true, Qt::AlignRight | Qt::AlignTop);
+        2160, 3615, 360, true, Qt::AlignRight | Qt::AlignTop);
     addLabel(frame, "lblVersion", QStringLiteral("Version 1.0"), 12, true, 5580, 2640, 1275, 285,
-             true, Qt::AlignRight | Qt::AlignTop);
+        true, Qt::AlignRight | Qt::AlignTop);
     addLabel(frame, "lblCompany", QStringLiteral("Orvane Software Inc."), 8.25, false, 4560, 3270,
-             2415, 255, false);
+        2415, 255, false);
     addLabel(frame, "lblWarning", QString(), 8.25, false, 360, 3720, 6375, 195, false);
 
     // Enabled from the start: the three seconds count from the load.

@@ -39,7 +39,7 @@ void setBackground(QWidget* widget, const QColor& colour)
 }
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, const QFont& font,
-                  int left, int top, int width, int height, bool autoSize)
+    int left, int top, int width, int height, bool autoSize)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
@@ -57,27 +57,27 @@ struct Logo {
     int widthPx;
     int heightPx;
 };
-constexpr std::array<Logo, 5> Logos{{
-    {"logo_ruvud649.svg", 96, 76},
-    {"logo_pick3.svg", 100, 69},
-    {"logo_ontario49.svg", 100, 79},
-    {"logo_super7.svg", 100, 41},
-    {"logo_lottario.svg", 100, 42},
-}};
+constexpr std::array<Logo, 5> Logos { {
+    { "logo_ruvud649.svg", 96, 76 },
+    { "logo_pick3.svg", 100, 69 },
+    { "logo_ontario49.svg", 100, 79 },
+    { "logo_super7.svg", 100, 41 },
+    { "logo_lottario.svg", 100, 42 },
+} };
 
 struct MenuPicture {
     int left, top, width, height;
     const char* tooltip;
 };
-constexpr std::array<MenuPicture, 6> MenuPictures{{
-    {960, 960, 1440, 1140, "Select this to generate numbers for Ruvud 649"},
-    {2760, 1080, 1500, 1035, "Select this to generate numbers for Pick 3"},
-    {4560, 960, 1500, 1185, "Select this to generate numbers for ONTARIO 49"},
-    {840, 2640, 1500, 615, "Select this to generate numbers for RUVUD SUPER 7"},
-    {2880, 2640, 1500, 630, "Select this to generate numbers for LOTTARIO"},
-    {5640, 2520, 720, 600,
-     "Select this to generate numbers for another lotto system not included here."},
-}};
+constexpr std::array<MenuPicture, 6> MenuPictures { {
+    { 960, 960, 1440, 1140, "Select this to generate numbers for Ruvud 649" },
+    { 2760, 1080, 1500, 1035, "Select this to generate numbers for Pick 3" },
+    { 4560, 960, 1500, 1185, "Select this to generate numbers for ONTARIO 49" },
+    { 840, 2640, 1500, 615, "Select this to generate numbers for RUVUD SUPER 7" },
+    { 2880, 2640, 1500, 630, "Select this to generate numbers for LOTTARIO" },
+    { 5640, 2520, 720, 600,
+        "Select this to generate numbers for another lotto system not included here." },
+} };
 
 struct GamePanel {
     int rulesTop;
@@ -90,23 +90,23 @@ struct GamePanel {
     int firstNumberLeft;
     int statusLeft, statusTop;
 };
-constexpr std::array<GamePanel, 5> GamePanels{{
-    {1440, "Label7", "<--- Click here to check the results for the RUVUD 649 Lottery",
-     "imglotto649", 1440, 1140, "Click here to see the latest lotto results for RUVUD 649", 2040,
-     960, 5055, 600, 1890, 2280},
-    {1320, "Label6", "<--- Click here to check the results for the Pick 3 Lottery", "imgpick3",
-     1500, 1035, "Click here to see the latest lotto results for PICK 3", 2040, 960, 5055, 1560,
-     1890, 2400},
-    {1560, "Label5", "<--- Click here to check the results for the ONTARIO 49 Lottery",
-     "imgontario49", 1500, 1185, "Click here to see the latest lotto results for ONTARIO 49", 2280,
-     1080, 4935, 480, 1890, 2400},
-    {960, "Label4", "<--- Click here to check the results for the Super 7 Lottery", "imgsuper7",
-     1500, 615, "Click here to see the latest lotto results for RUVUD SUPER 7", 1800, 1200, 5295,
-     240, 1800, 2520},
-    {960, "Label3", "<--- Click here to check the results for the LOTTARIO Lottery.", "imglottario",
-     1500, 630, "Click here to see the latest lotto results for LOTTARIO", 1920, 1080, 4935, 480,
-     1890, 2400},
-}};
+constexpr std::array<GamePanel, 5> GamePanels { {
+    { 1440, "Label7", "<--- Click here to check the results for the RUVUD 649 Lottery",
+        "imglotto649", 1440, 1140, "Click here to see the latest lotto results for RUVUD 649", 2040,
+        960, 5055, 600, 1890, 2280 },
+    { 1320, "Label6", "<--- Click here to check the results for the Pick 3 Lottery", "imgpick3",
+        1500, 1035, "Click here to see the latest lotto results for PICK 3", 2040, 960, 5055, 1560,
+        1890, 2400 },
+    { 1560, "Label5", "<--- Click here to check the results for the ONTARIO 49 Lottery",
+        "imgontario49", 1500, 1185, "Click here to see the latest lotto results for ONTARIO 49",
+        2280, 1080, 4935, 480, 1890, 2400 },
+    { 960, "Label4", "<--- Click here to check the results for the Super 7 Lottery", "imgsuper7",
+        1500, 615, "Click here to see the latest lotto results for RUVUD SUPER 7", 1800, 1200, 5295,
+        240, 1800, 2520 },
+    { 960, "Label3", "<--- Click here to check the results for the LOTTARIO Lottery.",
+        "imglottario", 1500, 630, "Click here to see the latest lotto results for LOTTARIO", 1920,
+        1080, 4935, 480, 1890, 2400 },
+} };
 
 constexpr int PanelWidth = 7455;
 constexpr int PanelHeight = 3855;
@@ -114,7 +114,8 @@ constexpr int ClientWidth = 8190;
 constexpr int ClientHeight = 4500;
 
 const char* const BackTooltip = "Click here to return to the main menu.";
-const char* const RulesTooltip = "Click here to learn the rules/regulations of this lottery system.";
+const char* const RulesTooltip
+    = "Click here to learn the rules/regulations of this lottery system.";
 const char* const ZelvoTooltip = "Click here to add/remove zelvo from the number generation.";
 const char* const GenerateTooltip = "Click here to generate your lotto numbers.";
 
@@ -132,8 +133,8 @@ frmmain::frmmain(QWidget* parent)
     setWindowTitle(QStringLiteral("Dalvent's Ruvud Zelvo Generator"));
     setWindowIcon(Artwork::icon(QStringLiteral("program.svg")));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
+        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
+        | Qt::MSWindowsFixedSizeDialogHint);
     setFont(DesignFont::standard());
 
     m_client = new QWidget(this);
@@ -151,7 +152,8 @@ frmmain::frmmain(QWidget* parent)
         panel->setFont(DesignFont::make(QStringLiteral("MS Sans Serif"), 9.75, true));
         panel->resize(Twips::size(PanelWidth, PanelHeight));
         panel->setVisible(i == 0);
-        panel->setAccessibleName(i == 0 ? QStringLiteral("Game menu") : name(GameCatalogue[i - 1].name));
+        panel->setAccessibleName(
+            i == 0 ? QStringLiteral("Game menu") : name(GameCatalogue[i - 1].name));
         m_panels[i] = panel;
     }
     createMenuPanel();
@@ -172,7 +174,8 @@ void frmmain::createMenus()
         QMenu* menu = parentMenu != nullptr ? parentMenu->addMenu(QString::fromUtf8(caption))
                                             : menuBar()->addMenu(QString::fromUtf8(caption));
         menu->setObjectName(QString::fromLatin1(objectName));
-        menu->menuAction()->setObjectName(QString::fromLatin1(objectName) + QStringLiteral("Action"));
+        menu->menuAction()->setObjectName(
+            QString::fromLatin1(objectName) + QStringLiteral("Action"));
         return menu;
     };
     auto addItem = [this](QMenu* menu, const char* objectName, const char* caption) {
@@ -202,8 +205,7 @@ void frmmain::createMenuPanel()
     QFrame* panel = m_panels[0];
     const QFont titleFont = DesignFont::make(QStringLiteral("Imprint MT Shadow"), 18);
     m_title = makeLabel(panel, QStringLiteral("lbltitle"),
-                        QStringLiteral("Choose a lotto system from below!"), titleFont, 0, 240, 5235,
-                        420, true);
+        QStringLiteral("Choose a lotto system from below!"), titleFont, 0, 240, 5235, 420, true);
 
     const qreal dpr = devicePixelRatioF();
     for (int i = 0; i < 6; ++i) {
@@ -214,8 +216,8 @@ void frmmain::createMenuPanel()
         picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         if (i < 5) {
             const Logo& logo = Logos[i];
-            picture->setPixmap(Artwork::pixmap(QString::fromLatin1(logo.file),
-                                               QSize(logo.widthPx, logo.heightPx), dpr));
+            picture->setPixmap(Artwork::pixmap(
+                QString::fromLatin1(logo.file), QSize(logo.widthPx, logo.heightPx), dpr));
         } else {
             // The Custom icon is stretched to fill its picture.
             picture->setPixmap(Artwork::pixmap(QStringLiteral("custom.svg"), picture->size(), dpr));
@@ -226,7 +228,8 @@ void frmmain::createMenuPanel()
         picture->setFrameShape(QFrame::NoFrame);
         picture->setMouseTracking(true);
         const auto index = static_cast<std::int16_t>(i);
-        connect(picture, &PictureLabel::mouseMoved, this, [this, index] { HighlightPicture(index); });
+        connect(
+            picture, &PictureLabel::mouseMoved, this, [this, index] { HighlightPicture(index); });
         connect(picture, &PictureLabel::clicked, this, [this, index] { imgpic_Click(index); });
         m_pictures[i] = picture;
     }
@@ -242,8 +245,8 @@ void frmmain::createMenuPanel()
 }
 
 QAbstractButton* frmmain::createButton(QFrame* panel, const QString& array, std::int16_t index,
-                                       const QString& caption, int left, int top, int width,
-                                       int height, bool bold, const QString& tooltip)
+    const QString& caption, int left, int top, int width, int height, bool bold,
+    const QString& tooltip)
 {
     auto* button = new QPushButton(caption, panel);
     button->setObjectName(ControlArray::name(array, index));
@@ -281,19 +284,18 @@ void frmmain::createGamePanel(std::int16_t game)
     const GamePanel& spec = GamePanels[game - 1];
 
     QAbstractButton* back = createBackButton(panel, game);
-    QAbstractButton* rules = createButton(panel, QStringLiteral("cmdrules"), game,
-                                          QStringLiteral("&Rules"), 120, spec.rulesTop, 1455, 375,
-                                          false, QString::fromUtf8(RulesTooltip));
+    QAbstractButton* rules
+        = createButton(panel, QStringLiteral("cmdrules"), game, QStringLiteral("&Rules"), 120,
+            spec.rulesTop, 1455, 375, false, QString::fromUtf8(RulesTooltip));
     QAbstractButton* zelvo = createButton(panel, QStringLiteral("cmdAddZelvo"), game,
-                                          QStringLiteral("&Add/Remove Zelvo"), 2640, 3360, 2055,
-                                          375, true, QString::fromUtf8(ZelvoTooltip));
+        QStringLiteral("&Add/Remove Zelvo"), 2640, 3360, 2055, 375, true,
+        QString::fromUtf8(ZelvoTooltip));
     m_addZelvo[game] = zelvo;
-    QAbstractButton* generate = createButton(panel, QStringLiteral("cmdgenerate"), game,
-                                             QStringLiteral("&Generate"), 4800, 3360, 1215, 375,
-                                             true, QString::fromUtf8(GenerateTooltip));
+    QAbstractButton* generate
+        = createButton(panel, QStringLiteral("cmdgenerate"), game, QStringLiteral("&Generate"),
+            4800, 3360, 1215, 375, true, QString::fromUtf8(GenerateTooltip));
     QAbstractButton* clear = createButton(panel, QStringLiteral("cmdclear"), game,
-                                          QStringLiteral("&Clear"), 6120, 3360, 1215, 375, true,
-                                          QString());
+        QStringLiteral("&Clear"), 6120, 3360, 1215, 375, true, QString());
     setTabOrder(back, clear);
     setTabOrder(clear, generate);
     setTabOrder(generate, zelvo);
@@ -301,14 +303,14 @@ void frmmain::createGamePanel(std::int16_t game)
 
     // The result label only points at the logo; its background is the panel's.
     makeLabel(panel, QString::fromLatin1(spec.resultLabel), QString::fromUtf8(spec.resultCaption),
-              DesignFont::standard(), 1680, 240, 4695, 255, false);
+        DesignFont::standard(), 1680, 240, 4695, 255, false);
 
     auto* logo = new PictureLabel(panel);
     logo->setObjectName(QString::fromLatin1(spec.logoName));
     Twips::place(logo, 120, 240, spec.logoWidth, spec.logoHeight);
     const Logo& art = Logos[game - 1];
-    logo->setPixmap(Artwork::pixmap(QString::fromLatin1(art.file), QSize(art.widthPx, art.heightPx),
-                                    devicePixelRatioF()));
+    logo->setPixmap(Artwork::pixmap(
+        QString::fromLatin1(art.file), QSize(art.widthPx, art.heightPx), devicePixelRatioF()));
     logo->setToolTip(QString::fromUtf8(spec.logoTooltip));
     logo->setAccessibleName(name(findGame(game)->name) + QStringLiteral(" results"));
     logo->setAccessibleDescription(logo->toolTip());
@@ -340,10 +342,8 @@ void frmmain::createNumberFrame(QFrame* panel, std::int16_t game)
         label->setFrameShadow(QFrame::Plain);
         label->setAlignment(Qt::AlignCenter);
         setBackground(label, QApplication::palette().color(QPalette::Button));
-        label->setAccessibleDescription(QStringLiteral("%1 number %2 of %3")
-                                            .arg(name(info.name))
-                                            .arg(k + 1)
-                                            .arg(info.count));
+        label->setAccessibleDescription(
+            QStringLiteral("%1 number %2 of %3").arg(name(info.name)).arg(k + 1).arg(info.count));
         Twips::place(label, spec.firstNumberLeft + 720 * k, 360, 300, 570);
         NumberLabel::show(label, NumberLabel::Placeholder);
     }
@@ -352,9 +352,8 @@ void frmmain::createNumberFrame(QFrame* panel, std::int16_t game)
 QLabel* frmmain::createStatusLabel(QFrame* panel, std::int16_t index, int left, int top)
 {
     auto* status = makeLabel(panel, ControlArray::name(QStringLiteral("lblZelvoStatus"), index),
-                             QStringLiteral("These numbers are filled with Zelvo."),
-                             DesignFont::make(QStringLiteral("Jokerman"), 14.25), left, top, 5205,
-                             420, true);
+        QStringLiteral("These numbers are filled with Zelvo."),
+        DesignFont::make(QStringLiteral("Jokerman"), 14.25), left, top, 5205, 420, true);
     status->setAlignment(Qt::AlignCenter);
     status->hide();
     return status;
@@ -366,23 +365,23 @@ void frmmain::createCustomPanel()
     auto* icon = new PictureLabel(panel);
     icon->setObjectName(QStringLiteral("imgcustom_6"));
     Twips::place(icon, 360, 240, 720, 600);
-    icon->setPixmap(Artwork::pixmap(QStringLiteral("custom.svg"), icon->size(), devicePixelRatioF()));
+    icon->setPixmap(
+        Artwork::pixmap(QStringLiteral("custom.svg"), icon->size(), devicePixelRatioF()));
     icon->setAccessibleName(QStringLiteral("Custom"));
 
     makeLabel(panel, QStringLiteral("Label2"), QStringLiteral("Custom"),
-              DesignFont::make(QStringLiteral("Imprint MT Shadow"), 18), 120, 840, 1215, 420, true);
+        DesignFont::make(QStringLiteral("Imprint MT Shadow"), 18), 120, 840, 1215, 420, true);
 
     QAbstractButton* back = createBackButton(panel, 6);
-    QAbstractButton* zelvo = createButton(panel, QStringLiteral("cmdAddZelvo"), 0,
-                                          QStringLiteral("&Add/Remove Zelvo"), 2640, 3360, 2055,
-                                          375, true, QString::fromUtf8(ZelvoTooltip));
+    QAbstractButton* zelvo
+        = createButton(panel, QStringLiteral("cmdAddZelvo"), 0, QStringLiteral("&Add/Remove Zelvo"),
+            2640, 3360, 2055, 375, true, QString::fromUtf8(ZelvoTooltip));
     m_addZelvo[6] = zelvo;
-    QAbstractButton* generate = createButton(panel, QStringLiteral("cmdgenerate"), 6,
-                                             QStringLiteral("&Generate"), 4800, 3360, 1215, 375,
-                                             true, QString::fromUtf8(GenerateTooltip));
+    QAbstractButton* generate
+        = createButton(panel, QStringLiteral("cmdgenerate"), 6, QStringLiteral("&Generate"), 4800,
+            3360, 1215, 375, true, QString::fromUtf8(GenerateTooltip));
     QAbstractButton* clear = createButton(panel, QStringLiteral("cmdclear"), 6,
-                                          QStringLiteral("&Clear"), 6120, 3360, 1215, 375, true,
-                                          QString());
+        QStringLiteral("&Clear"), 6120, 3360, 1215, 375, true, QString());
     setTabOrder(back, zelvo);
     setTabOrder(zelvo, generate);
     setTabOrder(generate, clear);
@@ -424,11 +423,13 @@ void frmmain::Form_Load()
     const auto innerWidth = static_cast<float>(Twips::width(m_client));
     const auto innerHeight = static_cast<float>(Twips::height(m_client));
     for (QFrame* panel : m_panels) {
-        const std::int32_t left = centredOffset(innerWidth, static_cast<float>(Twips::width(panel)));
-        const std::int32_t top = centredOffset(innerHeight, static_cast<float>(Twips::height(panel)));
+        const std::int32_t left
+            = centredOffset(innerWidth, static_cast<float>(Twips::width(panel)));
+        const std::int32_t top
+            = centredOffset(innerHeight, static_cast<float>(Twips::height(panel)));
         Twips::move(panel, left, top);
-        const std::int32_t titleLeft = centredOffset(static_cast<float>(Twips::width(panel)),
-                                                     static_cast<float>(Twips::width(m_title)));
+        const std::int32_t titleLeft = centredOffset(
+            static_cast<float>(Twips::width(panel)), static_cast<float>(Twips::width(m_title)));
         Twips::move(m_title, titleLeft, Twips::top(m_title));
     }
 }
@@ -460,8 +461,8 @@ void frmmain::imgpic_Click(std::int16_t Index)
 void frmmain::Label1_Click()
 {
     Beep::sound();
-    MessageBox::information(this, QStringLiteral("This is comming in the next version."),
-                            QStringLiteral("Info."));
+    MessageBox::information(
+        this, QStringLiteral("This is comming in the next version."), QStringLiteral("Info."));
 }
 
 void frmmain::cmdback_Click(std::int16_t)
@@ -503,7 +504,8 @@ void frmmain::showEvent(QShowEvent* event)
 
 void frmmain::centreOnScreen()
 {
-    const QScreen* screen = this->screen() != nullptr ? this->screen() : QApplication::primaryScreen();
+    const QScreen* screen
+        = this->screen() != nullptr ? this->screen() : QApplication::primaryScreen();
     if (screen == nullptr)
         return;
     QRect frame = frameGeometry();
@@ -560,21 +562,21 @@ bool frmmain::eventFilter(QObject* watched, QEvent* event)
         if (widget == nullptr || widget->window() != this)
             break;
         QWidget* focus = QApplication::focusWidget();
-        const bool firstStop = focus != nullptr && focus->window() == this ? widget == focus
-                                                                           : widget == this;
+        const bool firstStop
+            = focus != nullptr && focus->window() == this ? widget == focus : widget == this;
         if (firstStop) {
             auto* key = static_cast<QKeyEvent*>(event);
             Form_KeyDown(key->key() == Qt::Key_Escape ? 27 : key->nativeVirtualKey(),
-                         static_cast<int>(key->modifiers()));
+                static_cast<int>(key->modifiers()));
         }
         break;
     }
     case QEvent::MouseMove:
     case QEvent::Enter:
         // Focus follows the mouse over the panel buttons.
-        if (auto* button = qobject_cast<QAbstractButton*>(watched);
-            button != nullptr && button->window() == this && button->isVisible()
-            && button->isEnabled() && !button->hasFocus()) {
+        if (auto* button = qobject_cast<QAbstractButton*>(watched); button != nullptr
+            && button->window() == this && button->isVisible() && button->isEnabled()
+            && !button->hasFocus()) {
             button->setFocus(Qt::MouseFocusReason);
         }
         break;

@@ -57,17 +57,17 @@ private:
     QLabel* createStatusLabel(QFrame* panel, std::int16_t index, int left, int top);
     QAbstractButton* createBackButton(QFrame* panel, std::int16_t index);
     QAbstractButton* createButton(QFrame* panel, const QString& array, std::int16_t index,
-                                  const QString& caption, int left, int top, int width,
-                                  int height, bool bold, const QString& tooltip);
+        const QString& caption, int left, int top, int width, int height, bool bold,
+        const QString& tooltip);
     void followFocus(QAbstractButton* button);
     QAbstractButton* shownAddZelvoButton() const;
     bool pressAddZelvoByKey(QObject* watched, QEvent* event);
     void centreOnScreen();
 
     QWidget* m_client = nullptr;
-    std::array<QFrame*, PanelCount> m_panels{};
-    std::array<PictureLabel*, 6> m_pictures{};
-    std::array<QAbstractButton*, PanelCount> m_addZelvo{}; // by panel; none on panel 0
+    std::array<QFrame*, PanelCount> m_panels {};
+    std::array<PictureLabel*, 6> m_pictures {};
+    std::array<QAbstractButton*, PanelCount> m_addZelvo {}; // by panel; none on panel 0
     QLabel* m_title = nullptr;
     bool m_placed = false;
 };

@@ -31,18 +31,23 @@ void TestGameCatalogue::records_data()
 
     QTest::newRow("Ruvud 649") << 1 << "Ruvud 649" << 6 << 1 << 49 << 49 << true << "lbl649"
                                << "fraRuvud649"
-                               << "The generated numbers will appear in here: 6 numbers from 1-49" << 1;
-    QTest::newRow("Pick 3") << 2 << "Pick 3" << 3 << 0 << 9 << 10 << false << "lblpick3" << "fraPick3"
+                               << "The generated numbers will appear in here: 6 numbers from 1-49"
+                               << 1;
+    QTest::newRow("Pick 3") << 2 << "Pick 3" << 3 << 0 << 9 << 10 << false << "lblpick3"
+                            << "fraPick3"
                             << "The generated numbers will appear in here: 3 numbers from 0-9" << 2;
     QTest::newRow("Ontario 49") << 3 << "Ontario 49" << 6 << 1 << 49 << 49 << true << "lblontario49"
                                 << "fraontario49"
-                                << "The generated numbers will appear in here: 6 numbers from 1-49" << 3;
+                                << "The generated numbers will appear in here: 6 numbers from 1-49"
+                                << 3;
     QTest::newRow("Super 7") << 4 << "Super 7" << 7 << 1 << 47 << 47 << true << "lblsuper7"
                              << "fraSuper7"
-                             << "The generated numbers will appear in here: 7 numbers from 1-47" << 4;
+                             << "The generated numbers will appear in here: 7 numbers from 1-47"
+                             << 4;
     QTest::newRow("Lottario") << 5 << "Lottario" << 6 << 1 << 45 << 45 << true << "lbllottario"
                               << "fraLottario"
-                              << "The generated numbers will appear in here: 6 numbers from 1-45" << 5;
+                              << "The generated numbers will appear in here: 6 numbers from 1-45"
+                              << 5;
 }
 
 static QString str(std::string_view view)
@@ -73,7 +78,7 @@ void TestGameCatalogue::records()
 void TestGameCatalogue::noRecordForOtherIds_data()
 {
     QTest::addColumn<int>("id");
-    for (int id : {0, 7, -1, 100, -32768, 32767})
+    for (int id : { 0, 7, -1, 100, -32768, 32767 })
         QTest::addRow("%d", id) << id;
 }
 

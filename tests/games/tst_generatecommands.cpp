@@ -55,7 +55,8 @@ QStringList TestGenerateCommands::numbers(GameId id)
     const GameInfo& game = *findGame(id);
     QStringList texts;
     for (int k = 0; k < game.count; ++k)
-        texts << label(QStringLiteral("%1_%2").arg(QLatin1String(game.numberLabels.data())).arg(k))->text();
+        texts << label(QStringLiteral("%1_%2").arg(QLatin1String(game.numberLabels.data())).arg(k))
+                     ->text();
     return texts;
 }
 
@@ -114,7 +115,8 @@ void TestGenerateCommands::statusLabelFollowsTheFlag()
     Ruvud::gZelvoAdded = true;
     press("cmdgenerate", 3);
     QVERIFY(statusShown(3));
-    QCOMPARE(label("lblZelvoStatus_3")->text(), QStringLiteral("These numbers are filled with Zelvo."));
+    QCOMPARE(
+        label("lblZelvoStatus_3")->text(), QStringLiteral("These numbers are filled with Zelvo."));
     // The flag going false leaves the label until the next Generate.
     Ruvud::gZelvoAdded = false;
     QVERIFY(statusShown(3));
@@ -200,7 +202,7 @@ void TestGenerateCommands::numbersShowAsPlainDecimals()
 void TestGenerateCommands::hourglassCoversTheDraw()
 {
     Qt::CursorShape during = Qt::ArrowCursor;
-    ScriptedRandomSource source({0.0f}, [&](std::size_t index) {
+    ScriptedRandomSource source({ 0.0f }, [&](std::size_t index) {
         if (index == 1)
             during = m_window->cursor().shape();
         return (index % 10) / 10.0f;

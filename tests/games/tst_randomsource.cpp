@@ -61,13 +61,13 @@ void TestRandomSource::reseedFromClockChangesTheSequence()
 
 void TestRandomSource::scriptedSourceReturnsInOrderAndCounts()
 {
-    ScriptedRandomSource scripted({0.5f, 0.25f}, [](std::size_t index) { return index * 0.1f; });
+    ScriptedRandomSource scripted({ 0.5f, 0.25f }, [](std::size_t index) { return index * 0.1f; });
     QCOMPARE(scripted.next(), 0.5f);
     QCOMPARE(scripted.next(), 0.25f);
     QCOMPARE(scripted.next(), 0.2f);
     QCOMPARE(scripted.consumed(), std::size_t(3));
 
-    ScriptedRandomSource strict({0.5f});
+    ScriptedRandomSource strict({ 0.5f });
     strict.next();
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, strict.next());
 }

@@ -126,12 +126,12 @@ void TestFrmMain::windowProperties()
             }
         }
     }
-    QCOMPARE(captions, QStringList({"&File", "&Internet", "Ruvud Result's Site.",
-                                    "Check if your lotto numbers have ever won!",
-                                    "Perform Advanced Analysis On Past Results!",
-                                    "Zodiac Lottery Picker!", "Canadian Lottery Information!",
-                                    "&Add/Remove Zelvo", "&Print", "E&xit", "&About", "Help",
-                                    "&About..."}));
+    QCOMPARE(captions,
+        QStringList({ "&File", "&Internet", "Ruvud Result's Site.",
+            "Check if your lotto numbers have ever won!",
+            "Perform Advanced Analysis On Past Results!", "Zodiac Lottery Picker!",
+            "Canadian Lottery Information!", "&Add/Remove Zelvo", "&Print", "E&xit", "&About",
+            "Help", "&About..." }));
 }
 
 void TestFrmMain::picturesOpenTheirGames_data()
@@ -144,15 +144,16 @@ void TestFrmMain::picturesOpenTheirGames_data()
 void TestFrmMain::picturesOpenTheirGames()
 {
     QFETCH(int, picture);
-    QTest::mouseClick(child<PictureLabel>(QStringLiteral("imgpic_%1").arg(picture)), Qt::LeftButton);
+    QTest::mouseClick(
+        child<PictureLabel>(QStringLiteral("imgpic_%1").arg(picture)), Qt::LeftButton);
     QCOMPARE(m_window->visiblePanel(), picture + 1);
     int visible = 0;
     for (int i = 0; i < frmmain::PanelCount; ++i)
         visible += m_window->fraMenu(i)->isHidden() ? 0 : 1;
     QCOMPARE(visible, 1);
 
-    QTest::mouseClick(child<QAbstractButton>(QStringLiteral("cmdback_%1").arg(picture + 1)),
-                      Qt::LeftButton);
+    QTest::mouseClick(
+        child<QAbstractButton>(QStringLiteral("cmdback_%1").arg(picture + 1)), Qt::LeftButton);
     QCOMPARE(m_window->visiblePanel(), 0);
 }
 
@@ -198,21 +199,22 @@ void TestFrmMain::pictureFrameFollowsTheMouse()
     auto framed = [this] {
         QList<int> indices;
         for (int i = 0; i <= 5; ++i) {
-            if (child<PictureLabel>(QStringLiteral("imgpic_%1").arg(i))->frameShape() != QFrame::NoFrame)
+            if (child<PictureLabel>(QStringLiteral("imgpic_%1").arg(i))->frameShape()
+                != QFrame::NoFrame)
                 indices << i;
         }
         return indices;
     };
     QCOMPARE(framed(), QList<int>());
     QTest::mouseMove(child<PictureLabel>(QStringLiteral("imgpic_2")));
-    QTRY_COMPARE(framed(), QList<int>({2}));
+    QTRY_COMPARE(framed(), QList<int>({ 2 }));
     QTest::mouseMove(child<PictureLabel>(QStringLiteral("imgpic_5")));
-    QTRY_COMPARE(framed(), QList<int>({5}));
+    QTRY_COMPARE(framed(), QList<int>({ 5 }));
     // Leaving the pictures keeps the last frame, also across a game panel.
     QTest::mouseMove(m_window->fraMenu(0), QPoint(2, 2));
     m_window->imgpic_Click(0);
     m_window->cmdback_Click(1);
-    QCOMPARE(framed(), QList<int>({5}));
+    QCOMPARE(framed(), QList<int>({ 5 }));
 }
 
 void TestFrmMain::customIsAnnounced_data()
@@ -250,7 +252,7 @@ void TestFrmMain::closeIsRefusedSilently()
 void TestFrmMain::focusFollowsMouseOverButtons()
 {
     m_window->imgpic_Click(1);
-    for (const char* name : {"cmdclear_2", "cmdrules_2", "cmdback_2", "cmdAddZelvo_2"}) {
+    for (const char* name : { "cmdclear_2", "cmdrules_2", "cmdback_2", "cmdAddZelvo_2" }) {
         auto* button = child<QAbstractButton>(QString::fromLatin1(name));
         QTest::mouseMove(button);
         QTRY_COMPARE(m_window->focusWidget(), button);
@@ -277,9 +279,11 @@ void TestFrmMain::tabOrderOfPanels()
         }
         return true;
     };
-    QVERIFY(order(1, {"cmdback_1", "cmdclear_1", "cmdgenerate_1", "cmdAddZelvo_1", "cmdrules_1"}));
-    QVERIFY(order(4, {"cmdback_4", "cmdclear_4", "cmdgenerate_4", "cmdAddZelvo_4", "cmdrules_4"}));
-    QVERIFY(order(6, {"cmdback_6", "cmdAddZelvo_0", "cmdgenerate_6", "cmdclear_6"}));
+    QVERIFY(
+        order(1, { "cmdback_1", "cmdclear_1", "cmdgenerate_1", "cmdAddZelvo_1", "cmdrules_1" }));
+    QVERIFY(
+        order(4, { "cmdback_4", "cmdclear_4", "cmdgenerate_4", "cmdAddZelvo_4", "cmdrules_4" }));
+    QVERIFY(order(6, { "cmdback_6", "cmdAddZelvo_0", "cmdgenerate_6", "cmdclear_6" }));
 }
 
 void TestFrmMain::accessKeysPressButtons()

@@ -45,12 +45,18 @@ void TestShellSeams::plainCaptions_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("plain");
-    QTest::newRow("access key") << "&Back" << "Back";
-    QTest::newRow("inner key") << "E&xit" << "Exit";
-    QTest::newRow("doubled") << "Windows9'X 'NT && '2000" << "Windows9'X 'NT & '2000";
-    QTest::newRow("none") << "Help" << "Help";
-    QTest::newRow("trailing") << "A&" << "A";
-    QTest::newRow("triple") << "a&&&b" << "a&b";
+    QTest::newRow("access key") << "&Back"
+                                << "Back";
+    QTest::newRow("inner key") << "E&xit"
+                               << "Exit";
+    QTest::newRow("doubled") << "Windows9'X 'NT && '2000"
+                             << "Windows9'X 'NT & '2000";
+    QTest::newRow("none") << "Help"
+                          << "Help";
+    QTest::newRow("trailing") << "A&"
+                              << "A";
+    QTest::newRow("triple") << "a&&&b"
+                            << "a&b";
 }
 
 void TestShellSeams::plainCaptions()
@@ -100,10 +106,9 @@ void TestShellSeams::realMessageBoxAnswers()
         shownTitle = box->windowTitle();
         QTest::mouseClick(box->button(QMessageBox::StandardButton(click)), Qt::LeftButton);
     });
-    const MessageBox::Answer answer
-        = MessageBox::show(nullptr, QStringLiteral("First line\r\rThird line"),
-                           QStringLiteral("* QUESTION *"), MessageBox::Icon::Question,
-                           MessageBox::Buttons(buttons));
+    const MessageBox::Answer answer = MessageBox::show(nullptr,
+        QStringLiteral("First line\r\rThird line"), QStringLiteral("* QUESTION *"),
+        MessageBox::Icon::Question, MessageBox::Buttons(buttons));
     QTEST(int(answer), "answer");
     QCOMPARE(shownText, QStringLiteral("First line\n\nThird line"));
     QCOMPARE(shownTitle, QStringLiteral("* QUESTION *"));

@@ -6,8 +6,7 @@
 
 // The child of `root` with the given object name; a missing control ends the
 // test at once with its name, rather than crashing on a null pointer later.
-template <class T>
-T* namedChild(const QObject& root, const QString& name)
+template <class T> T* namedChild(const QObject& root, const QString& name)
 {
     T* found = root.findChild<T*>(name);
     if (found == nullptr)

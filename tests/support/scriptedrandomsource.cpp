@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-ScriptedRandomSource::ScriptedRandomSource(std::vector<float> values,
-                                           std::function<float(std::size_t)> after)
+ScriptedRandomSource::ScriptedRandomSource(
+    std::vector<float> values, std::function<float(std::size_t)> after)
     : m_values(std::move(values))
     , m_after(std::move(after))
 {

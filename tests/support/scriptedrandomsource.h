@@ -12,8 +12,8 @@
 class ScriptedRandomSource final : public RandomSource
 {
 public:
-    explicit ScriptedRandomSource(std::vector<float> values,
-                                  std::function<float(std::size_t)> after = {});
+    explicit ScriptedRandomSource(
+        std::vector<float> values, std::function<float(std::size_t)> after = {});
 
     float next() override;
     std::size_t consumed() const { return m_consumed; }

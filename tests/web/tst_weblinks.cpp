@@ -337,7 +337,8 @@ void TestWebLinks::linkWhileOpenKeepsPage()
     QTRY_VERIFY(closing.isNull());
     QVERIFY(browser() != nullptr);
     QCOMPARE(addressBox()->currentText(), "http://" + m_server->host() + "/lottario.html");
-    QTRY_COMPARE_WITH_TIMEOUT(browser()->windowTitle(), QStringLiteral("Page /lottario.html"), Wait);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        browser()->windowTitle(), QStringLiteral("Page /lottario.html"), Wait);
 }
 
 void TestWebLinks::otherPicturesOpenNothing()
