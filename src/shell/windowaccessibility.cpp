@@ -101,12 +101,15 @@ namespace WindowAccessibility {
 
 QAccessibleInterface* factory(const QString& className, QObject* object)
 {
-    auto* widget = qobject_cast<QWidget*>(object);
-    if (widget == nullptr || !widget->isWindow())
-        return nullptr;
+    // The name first: every object that any reader asks about passes by here,
+    // the web engine's half-made ones included, and only ours are looked at.
     for (const WindowRole& window : Windows) {
-        if (className == QLatin1String(window.className))
-            return new WindowInterface(widget, window.role);
+        if (className != QLatin1String(window.className))
+            continue;
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (widget == nullptr || !widget->isWindow())
+            return nullptr;
+        return new WindowInterface(widget, window.role);
     }
     return nullptr;
 }
