@@ -1,6 +1,7 @@
 #include "frmHelp.h"
 
 #include "platform/caption.h"
+#include "platform/designfont.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "platform/windowowner.h"

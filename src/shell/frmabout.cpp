@@ -1,6 +1,7 @@
 #include "frmabout.h"
 
 #include "platform/caption.h"
+#include "platform/designfont.h"
 #include "platform/messagebox.h"
 #include "platform/picturelabel.h"
 #include "platform/settings.h"

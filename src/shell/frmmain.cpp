@@ -2,6 +2,7 @@
 
 #include "artwork.h"
 #include "platform/caption.h"
+#include "platform/designfont.h"
 #include "platform/controlarray.h"
 #include "platform/beep.h"
 #include "platform/messagebox.h"
@@ -443,12 +444,10 @@ void frmmain::Form_Unload(int& Cancel)
 
 void frmmain::closeEvent(QCloseEvent* event)
 {
+    // The unload step always cancels: the window never closes this way.
     int cancel = 0;
     Form_Unload(cancel);
-    if (cancel != 0)
-        event->ignore();
-    else
-        QMainWindow::closeEvent(event);
+    event->ignore();
 }
 
 void frmmain::showEvent(QShowEvent* event)
