@@ -247,15 +247,7 @@ void frmmain::createGamePanel(const GameInfo& game)
     QAbstractButton* rules
         = createButton(panel, QStringLiteral("cmdrules"), game.id, QStringLiteral("&Rules"), 120,
             spec.rulesTop, 1455, 375, false, QString::fromUtf8(RulesTooltip));
-    QAbstractButton* zelvo = createButton(panel, QStringLiteral("cmdAddZelvo"),
-        game.statusLabelIndex, QStringLiteral("&Add/Remove Zelvo"), 2640, 3360, 2055, 375, true,
-        QString::fromUtf8(ZelvoTooltip));
-    m_addZelvo[game.id] = zelvo;
-    QAbstractButton* generate
-        = createButton(panel, QStringLiteral("cmdgenerate"), game.id, QStringLiteral("&Generate"),
-            4800, 3360, 1215, 375, true, QString::fromUtf8(GenerateTooltip));
-    QAbstractButton* clear = createButton(panel, QStringLiteral("cmdclear"), game.id,
-        QStringLiteral("&Clear"), 6120, 3360, 1215, 375, true, QString());
+    const auto [zelvo, generate, clear] = createCommandButtons(panel, game);
     setTabOrder(back, clear);
     setTabOrder(clear, generate);
     setTabOrder(generate, zelvo);
@@ -317,6 +309,21 @@ QLabel* frmmain::createStatusLabel(QFrame* panel, const GameInfo& game)
     return status;
 }
 
+frmmain::CommandButtons frmmain::createCommandButtons(QFrame* panel, const GameInfo& game)
+{
+    CommandButtons buttons;
+    buttons.zelvo = createButton(panel, QStringLiteral("cmdAddZelvo"), game.statusLabelIndex,
+        QStringLiteral("&Add/Remove Zelvo"), 2640, 3360, 2055, 375, true,
+        QString::fromUtf8(ZelvoTooltip));
+    m_addZelvo[game.id] = buttons.zelvo;
+    buttons.generate
+        = createButton(panel, QStringLiteral("cmdgenerate"), game.id, QStringLiteral("&Generate"),
+            4800, 3360, 1215, 375, true, QString::fromUtf8(GenerateTooltip));
+    buttons.clear = createButton(panel, QStringLiteral("cmdclear"), game.id,
+        QStringLiteral("&Clear"), 6120, 3360, 1215, 375, true, QString());
+    return buttons;
+}
+
 void frmmain::createCustomPanel(const GameInfo& game)
 {
     QFrame* panel = m_panels[game.id];
@@ -330,15 +337,7 @@ void frmmain::createCustomPanel(const GameInfo& game)
         DesignFont::make(QStringLiteral("Imprint MT Shadow"), 18), 120, 840, 1215, 420, true);
 
     QAbstractButton* back = createBackButton(panel, game.id);
-    QAbstractButton* zelvo = createButton(panel, QStringLiteral("cmdAddZelvo"),
-        game.statusLabelIndex, QStringLiteral("&Add/Remove Zelvo"), 2640, 3360, 2055, 375, true,
-        QString::fromUtf8(ZelvoTooltip));
-    m_addZelvo[game.id] = zelvo;
-    QAbstractButton* generate
-        = createButton(panel, QStringLiteral("cmdgenerate"), game.id, QStringLiteral("&Generate"),
-            4800, 3360, 1215, 375, true, QString::fromUtf8(GenerateTooltip));
-    QAbstractButton* clear = createButton(panel, QStringLiteral("cmdclear"), game.id,
-        QStringLiteral("&Clear"), 6120, 3360, 1215, 375, true, QString());
+    const auto [zelvo, generate, clear] = createCommandButtons(panel, game);
     setTabOrder(back, zelvo);
     setTabOrder(zelvo, generate);
     setTabOrder(generate, clear);

@@ -56,6 +56,13 @@ private:
     void createMenuPanel();
     void createGamePanel(const GameInfo& game);
     void createCustomPanel(const GameInfo& game);
+    // The buttons along a panel's foot: Add/Remove Zelvo, Generate, Clear.
+    struct CommandButtons {
+        QAbstractButton* zelvo = nullptr;
+        QAbstractButton* generate = nullptr;
+        QAbstractButton* clear = nullptr;
+    };
+    CommandButtons createCommandButtons(QFrame* panel, const GameInfo& game);
     void createNumberFrame(QFrame* panel, const GameInfo& info);
     QLabel* createStatusLabel(QFrame* panel, const GameInfo& game);
     QAbstractButton* createBackButton(QFrame* panel, std::int16_t index);
