@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "luck/frmZelvo.h"
+#include "platform/windowowner.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    WindowOwner windows;
     const int smallRounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
     const int largeRounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
 

@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "shell/frmmain.h"
 #include "platform/ruvudapplication.h"
+#include "platform/windowowner.h"
 #include "web/browserloader.h"
 #include "web/linkcommands.h"
 #include "web/linktable.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv)
 {
     RuvudApplication::prepare();
     RuvudApplication app(argc, argv);
+    WindowOwner windows;
     LoopbackServer server;
     Web::Testing::setSiteHost(Web::Site::Results, server.host());
     BrowserLoader::Testing::setModulePath(QStringLiteral(RUVUD_BROWSER_MODULE));

@@ -4,6 +4,7 @@
 
 #include "shell/frmmain.h"
 #include "platform/ruvudapplication.h"
+#include "platform/windowowner.h"
 #include "app/startup.h"
 
 #include <cstring>
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     app.installEventFilter(&probe);
     if (!mainWindow)
         return Startup::run();
+    WindowOwner windows;
     frmmain window;
     Startup::attachFeatures(window);
     window.show();

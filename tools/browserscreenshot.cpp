@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "shell/frmmain.h"
 #include "platform/ruvudapplication.h"
+#include "platform/windowowner.h"
 #include "web/browserloader.h"
 #include "web/linkcommands.h"
 #include "web/linktable.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     RuvudApplication::prepare();
     RuvudApplication app(argc, argv);
+    WindowOwner windows;
     const QDir folder(
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
     QDir().mkpath(folder.path());

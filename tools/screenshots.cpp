@@ -15,6 +15,7 @@
 #include "shell/frmmain.h"
 #include "platform/ruvud.h"
 #include "platform/ruvudapplication.h"
+#include "platform/windowowner.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     RuvudApplication::prepare();
     RuvudApplication app(argc, argv);
+    WindowOwner windows;
     const QDir folder(
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
     QDir().mkpath(folder.path());

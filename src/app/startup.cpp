@@ -44,7 +44,9 @@ Program::~Program()
 {
     // Ending the run closes no window: they go away without their close
     // handling. The splash is still there when it was closed before the
-    // hand-over, or when the run ended before its deferred deletion.
+    // hand-over, or when the run ended before its deferred deletion. The
+    // secondary windows go first, the browser's pages before the web engine.
+    m_windows.deleteAll();
     delete m_main.data();
     delete m_splash.data();
 }

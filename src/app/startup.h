@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/windowowner.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -18,9 +20,10 @@ void attachFeatures(frmmain& window);
 // The windows of one run. Making the program sets up the application's
 // window icon and keeps the run going when its last window closes. The splash
 // is made first; when it signals the
-// hand-over, the main window is made, wired and shown. The program owns both
-// and deletes what is left of them when it goes, while the application object
-// still exists.
+// hand-over, the main window is made, wired and shown. The program owns both,
+// and through its window owner the secondary windows (help, the luck text,
+// the browser); it deletes what is left of them when it goes, while the
+// application object still exists.
 class Program : public QObject
 {
     Q_OBJECT
@@ -41,6 +44,7 @@ public:
 private:
     void handOver();
 
+    WindowOwner m_windows;
     QPointer<frmSplash> m_splash;
     QPointer<frmmain> m_main;
 };

@@ -1,10 +1,12 @@
 #include "frmZelvo.h"
 
 #include "platform/caption.h"
+#include "platform/designfont.h"
 #include "platform/messagebox.h"
 #include "platform/picturelabel.h"
 #include "platform/ruvud.h"
 #include "platform/twips.h"
+#include "platform/windowowner.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -12,7 +14,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStyleOptionButton>
@@ -26,7 +27,8 @@
 
 namespace {
 
-QPointer<frmZelvo> g_window;
+// The name the window is kept by.
+const QString WindowName = QStringLiteral("frmZelvo");
 
 // The selection the text box makes when it gets the focus, in characters.
 constexpr int SelectionLength = 65000;
@@ -98,26 +100,21 @@ QLabel* makeExplanationLabel(QWidget* parent, const char* name, const QString& c
 
 frmZelvo& frmZelvo::instance()
 {
-    if (!g_window) {
-        g_window = new frmZelvo;
-        static bool quitConnected = false;
-        if (!quitConnected) {
-            quitConnected = true;
-            QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
-                QCoreApplication::instance(), &frmZelvo::destroyInstance);
-        }
-    }
-    return *g_window;
+    if (frmZelvo* window = existing())
+        return *window;
+    auto* window = new frmZelvo;
+    WindowOwner::adopt(WindowName, window);
+    return *window;
 }
 
 frmZelvo* frmZelvo::existing()
 {
-    return g_window.data();
+    return WindowOwner::window<frmZelvo>(WindowName);
 }
 
 void frmZelvo::destroyInstance()
 {
-    delete g_window.data();
+    delete existing();
 }
 
 frmZelvo::frmZelvo()

@@ -14,7 +14,7 @@ class QTimer;
 // The luck-text window: the user types or pastes a free text (the Zelvo).
 // Closing it records in Ruvud::gZelvoAdded whether any text is present; the
 // window then only hides, so the text stays for the rest of the run.
-// There is one instance for the run, owned by the process.
+// There is one instance for the run, kept by the run's window owner.
 class frmZelvo : public QDialog
 {
     Q_OBJECT
@@ -29,7 +29,7 @@ public:
     static frmZelvo& instance();
     // The window if it was created, else nullptr.
     static frmZelvo* existing();
-    // Destroys the window; done when the program quits.
+    // Destroys the window (its owner does so when it goes).
     static void destroyInstance();
 
     ~frmZelvo() override;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFont>
 #include <QString>
 
 class QLabel;
@@ -18,16 +17,3 @@ QString plainText(const QString& caption);
 void setLabel(QLabel* label, const QString& caption);
 
 } // namespace Caption
-
-// The design fonts, each with a free look-alike for machines without it.
-namespace DesignFont {
-
-// The family the design names, or its look-alike when it is not installed.
-QString resolvedFamily(const QString& family);
-
-QFont make(const QString& family, qreal points, bool bold = false);
-
-// The window default: MS Sans Serif 8.25 points, regular.
-QFont standard();
-
-} // namespace DesignFont

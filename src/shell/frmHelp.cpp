@@ -1,17 +1,19 @@
 #include "frmHelp.h"
 
 #include "platform/caption.h"
+#include "platform/designfont.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
+#include "platform/windowowner.h"
 #include "platform/windowplacement.h"
 
 #include <QIcon>
 #include <QLabel>
-#include <QPointer>
 
 namespace {
 
-QPointer<frmHelp> g_current;
+// The name the window is kept by.
+const QString WindowName = QStringLiteral("frmHelp");
 
 struct HelpLabel {
     const char* name;
@@ -124,9 +126,11 @@ void frmHelp::fitText(QLabel* label, bool bold)
 
 frmHelp* frmHelp::showFor(QWidget* owner)
 {
-    if (g_current.isNull())
-        g_current = new frmHelp(owner);
-    frmHelp* window = g_current.data();
+    frmHelp* window = current();
+    if (window == nullptr) {
+        window = new frmHelp(owner);
+        WindowOwner::adopt(WindowName, window);
+    }
     if (window->isMinimized())
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
@@ -137,5 +141,5 @@ frmHelp* frmHelp::showFor(QWidget* owner)
 
 frmHelp* frmHelp::current()
 {
-    return g_current.data();
+    return WindowOwner::window<frmHelp>(WindowName);
 }

@@ -2,6 +2,7 @@
 
 #include "artwork.h"
 #include "platform/caption.h"
+#include "platform/designfont.h"
 #include "platform/twips.h"
 #include "platform/programexit.h"
 #include "platform/randomsource.h"

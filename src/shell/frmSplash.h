@@ -3,8 +3,6 @@
 #include <QTimer>
 #include <QWidget>
 
-class QFrame;
-
 // The start-up window: the product's name, platform, version and company for
 // three seconds, then it asks for the hand-over to the main window and goes.
 class frmSplash : public QWidget

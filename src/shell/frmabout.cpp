@@ -1,13 +1,14 @@
 #include "frmabout.h"
 
 #include "platform/caption.h"
+#include "platform/designfont.h"
 #include "platform/messagebox.h"
 #include "platform/picturelabel.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
+#include "platform/urlopener.h"
 #include "platform/windowplacement.h"
 
-#include <QDesktopServices>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QPainter>
@@ -121,7 +122,7 @@ void frmabout::lblemail_Click()
 {
     // The desktop opens the address in the user's default web browser; the
     // window stays open.
-    if (!QDesktopServices::openUrl(Settings::webmailUrl()))
+    if (!UrlOpener::open(Settings::webmailUrl()))
         MessageBox::information(this,
             QStringLiteral("Your web browser could not be started to open ")
                 + Settings::webmailUrl().toString() + u'.',

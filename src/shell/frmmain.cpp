@@ -2,6 +2,7 @@
 
 #include "artwork.h"
 #include "platform/caption.h"
+#include "platform/designfont.h"
 #include "platform/controlarray.h"
 #include "platform/beep.h"
 #include "platform/messagebox.h"
@@ -51,63 +52,6 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, 
     return label;
 }
 
-// The logos of the game panels and the pictures of the menu that show them.
-struct Logo {
-    const char* file;
-    int widthPx;
-    int heightPx;
-};
-constexpr std::array<Logo, 5> Logos { {
-    { "logo_ruvud649.svg", 96, 76 },
-    { "logo_pick3.svg", 100, 69 },
-    { "logo_ontario49.svg", 100, 79 },
-    { "logo_super7.svg", 100, 41 },
-    { "logo_lottario.svg", 100, 42 },
-} };
-
-struct MenuPicture {
-    int left, top, width, height;
-    const char* tooltip;
-};
-constexpr std::array<MenuPicture, 6> MenuPictures { {
-    { 960, 960, 1440, 1140, "Select this to generate numbers for Ruvud 649" },
-    { 2760, 1080, 1500, 1035, "Select this to generate numbers for Pick 3" },
-    { 4560, 960, 1500, 1185, "Select this to generate numbers for ONTARIO 49" },
-    { 840, 2640, 1500, 615, "Select this to generate numbers for RUVUD SUPER 7" },
-    { 2880, 2640, 1500, 630, "Select this to generate numbers for LOTTARIO" },
-    { 5640, 2520, 720, 600,
-        "Select this to generate numbers for another lotto system not included here." },
-} };
-
-struct GamePanel {
-    int rulesTop;
-    const char* resultLabel;
-    const char* resultCaption;
-    const char* logoName;
-    int logoWidth, logoHeight;
-    const char* logoTooltip;
-    int frameLeft, frameTop, frameWidth;
-    int firstNumberLeft;
-    int statusLeft, statusTop;
-};
-constexpr std::array<GamePanel, 5> GamePanels { {
-    { 1440, "Label7", "<--- Click here to check the results for the RUVUD 649 Lottery",
-        "imglotto649", 1440, 1140, "Click here to see the latest lotto results for RUVUD 649", 2040,
-        960, 5055, 600, 1890, 2280 },
-    { 1320, "Label6", "<--- Click here to check the results for the Pick 3 Lottery", "imgpick3",
-        1500, 1035, "Click here to see the latest lotto results for PICK 3", 2040, 960, 5055, 1560,
-        1890, 2400 },
-    { 1560, "Label5", "<--- Click here to check the results for the ONTARIO 49 Lottery",
-        "imgontario49", 1500, 1185, "Click here to see the latest lotto results for ONTARIO 49",
-        2280, 1080, 4935, 480, 1890, 2400 },
-    { 960, "Label4", "<--- Click here to check the results for the Super 7 Lottery", "imgsuper7",
-        1500, 615, "Click here to see the latest lotto results for RUVUD SUPER 7", 1800, 1200, 5295,
-        240, 1800, 2520 },
-    { 960, "Label3", "<--- Click here to check the results for the LOTTARIO Lottery.",
-        "imglottario", 1500, 630, "Click here to see the latest lotto results for LOTTARIO", 1920,
-        1080, 4935, 480, 1890, 2400 },
-} };
-
 constexpr int PanelWidth = 7455;
 constexpr int PanelHeight = 3855;
 constexpr int ClientWidth = 8190;
@@ -122,6 +66,25 @@ const char* const GenerateTooltip = "Click here to generate your lotto numbers."
 QString name(std::string_view view)
 {
     return QString::fromLatin1(view.data(), static_cast<qsizetype>(view.size()));
+}
+
+QString text(std::string_view view)
+{
+    return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
+}
+
+void place(QWidget* widget, const TwipsRect& rect)
+{
+    Twips::place(widget, rect.left, rect.top, rect.width, rect.height);
+}
+
+// A game's artwork at its own size, or stretched to fill `picture`.
+QPixmap artwork(const GameLayout& layout, const QWidget* picture, qreal dpr)
+{
+    const QSize size = layout.artworkWidthPx > 0
+        ? QSize(layout.artworkWidthPx, layout.artworkHeightPx)
+        : picture->size();
+    return Artwork::pixmap(name(layout.artwork), size, dpr);
 }
 
 } // namespace
@@ -157,9 +120,12 @@ frmmain::frmmain(QWidget* parent)
         m_panels[i] = panel;
     }
     createMenuPanel();
-    for (std::int16_t game = 1; game <= 5; ++game)
-        createGamePanel(game);
-    createCustomPanel();
+    for (const GameInfo& game : GameCatalogue) {
+        if (game.drawsNumbers())
+            createGamePanel(game);
+        else
+            createCustomPanel(game);
+    }
 
     // The window's size follows its fixed client area and menu bar.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -208,22 +174,16 @@ void frmmain::createMenuPanel()
         QStringLiteral("Choose a lotto system from below!"), titleFont, 0, 240, 5235, 420, true);
 
     const qreal dpr = devicePixelRatioF();
-    for (int i = 0; i < 6; ++i) {
-        const MenuPicture& spec = MenuPictures[i];
+    // The pictures are numbered from 0, the games from 1.
+    for (const GameInfo& game : GameCatalogue) {
+        const int i = game.id - 1;
         auto* picture = new PictureLabel(panel);
         picture->setObjectName(ControlArray::name(QStringLiteral("imgpic"), i));
-        Twips::place(picture, spec.left, spec.top, spec.width, spec.height);
+        place(picture, game.layout.menuPicture);
         picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        if (i < 5) {
-            const Logo& logo = Logos[i];
-            picture->setPixmap(Artwork::pixmap(
-                QString::fromLatin1(logo.file), QSize(logo.widthPx, logo.heightPx), dpr));
-        } else {
-            // The Custom icon is stretched to fill its picture.
-            picture->setPixmap(Artwork::pixmap(QStringLiteral("custom.svg"), picture->size(), dpr));
-        }
-        picture->setToolTip(QString::fromUtf8(spec.tooltip));
-        picture->setAccessibleName(i < 5 ? name(GameCatalogue[i].name) : QStringLiteral("Custom"));
+        picture->setPixmap(artwork(game.layout, picture, dpr));
+        picture->setToolTip(text(game.layout.menuTooltip));
+        picture->setAccessibleName(name(game.name));
         picture->setAccessibleDescription(picture->toolTip());
         picture->setFrameShape(QFrame::NoFrame);
         picture->setMouseTracking(true);
@@ -240,7 +200,7 @@ void frmmain::createMenuPanel()
     custom->setText(QStringLiteral("Custom"));
     Twips::place(custom, 5400, 3120, 1215, 420);
     custom->adjustSize();
-    custom->setToolTip(QString::fromUtf8(MenuPictures[5].tooltip));
+    custom->setToolTip(text(customGame().layout.menuTooltip));
     connect(custom, &PictureLabel::clicked, this, &frmmain::Label1_Click);
 }
 
@@ -278,52 +238,41 @@ QAbstractButton* frmmain::createBackButton(QFrame* panel, std::int16_t index)
     return button;
 }
 
-void frmmain::createGamePanel(std::int16_t game)
+void frmmain::createGamePanel(const GameInfo& game)
 {
-    QFrame* panel = m_panels[game];
-    const GamePanel& spec = GamePanels[game - 1];
+    QFrame* panel = m_panels[game.id];
+    const GameLayout& spec = game.layout;
 
-    QAbstractButton* back = createBackButton(panel, game);
+    QAbstractButton* back = createBackButton(panel, game.id);
     QAbstractButton* rules
-        = createButton(panel, QStringLiteral("cmdrules"), game, QStringLiteral("&Rules"), 120,
+        = createButton(panel, QStringLiteral("cmdrules"), game.id, QStringLiteral("&Rules"), 120,
             spec.rulesTop, 1455, 375, false, QString::fromUtf8(RulesTooltip));
-    QAbstractButton* zelvo = createButton(panel, QStringLiteral("cmdAddZelvo"), game,
-        QStringLiteral("&Add/Remove Zelvo"), 2640, 3360, 2055, 375, true,
-        QString::fromUtf8(ZelvoTooltip));
-    m_addZelvo[game] = zelvo;
-    QAbstractButton* generate
-        = createButton(panel, QStringLiteral("cmdgenerate"), game, QStringLiteral("&Generate"),
-            4800, 3360, 1215, 375, true, QString::fromUtf8(GenerateTooltip));
-    QAbstractButton* clear = createButton(panel, QStringLiteral("cmdclear"), game,
-        QStringLiteral("&Clear"), 6120, 3360, 1215, 375, true, QString());
+    const auto [zelvo, generate, clear] = createCommandButtons(panel, game);
     setTabOrder(back, clear);
     setTabOrder(clear, generate);
     setTabOrder(generate, zelvo);
     setTabOrder(zelvo, rules);
 
     // The result label only points at the logo; its background is the panel's.
-    makeLabel(panel, QString::fromLatin1(spec.resultLabel), QString::fromUtf8(spec.resultCaption),
-        DesignFont::standard(), 1680, 240, 4695, 255, false);
+    makeLabel(panel, name(spec.resultLabel), text(spec.resultCaption), DesignFont::standard(), 1680,
+        240, 4695, 255, false);
 
     auto* logo = new PictureLabel(panel);
-    logo->setObjectName(QString::fromLatin1(spec.logoName));
-    Twips::place(logo, 120, 240, spec.logoWidth, spec.logoHeight);
-    const Logo& art = Logos[game - 1];
-    logo->setPixmap(Artwork::pixmap(
-        QString::fromLatin1(art.file), QSize(art.widthPx, art.heightPx), devicePixelRatioF()));
-    logo->setToolTip(QString::fromUtf8(spec.logoTooltip));
-    logo->setAccessibleName(name(findGame(game)->name) + QStringLiteral(" results"));
+    logo->setObjectName(name(spec.logoName));
+    place(logo, spec.logo);
+    logo->setPixmap(artwork(spec, logo, devicePixelRatioF()));
+    logo->setToolTip(text(spec.logoTooltip));
+    logo->setAccessibleName(name(game.name) + QStringLiteral(" results"));
     logo->setAccessibleDescription(logo->toolTip());
     logo->setCursor(Qt::PointingHandCursor);
 
     createNumberFrame(panel, game);
-    createStatusLabel(panel, game, spec.statusLeft, spec.statusTop);
+    createStatusLabel(panel, game);
 }
 
-void frmmain::createNumberFrame(QFrame* panel, std::int16_t game)
+void frmmain::createNumberFrame(QFrame* panel, const GameInfo& info)
 {
-    const GameInfo& info = *findGame(game);
-    const GamePanel& spec = GamePanels[game - 1];
+    const GameLayout& spec = info.layout;
 
     auto* frame = new QGroupBox(name(info.frameCaption), panel);
     frame->setObjectName(name(info.numberFrame));
@@ -332,7 +281,6 @@ void frmmain::createNumberFrame(QFrame* panel, std::int16_t game)
     // role to an active window border.
     setBackground(frame, QApplication::palette().color(QPalette::Active, QPalette::Window));
     Twips::place(frame, spec.frameLeft, spec.frameTop, spec.frameWidth, 1095);
-
     const QFont numberFont = DesignFont::make(QStringLiteral("Bradley Hand ITC"), 20.25, true);
     for (int k = 0; k < info.count; ++k) {
         auto* label = new QLabel(frame);
@@ -349,44 +297,52 @@ void frmmain::createNumberFrame(QFrame* panel, std::int16_t game)
     }
 }
 
-QLabel* frmmain::createStatusLabel(QFrame* panel, std::int16_t index, int left, int top)
+QLabel* frmmain::createStatusLabel(QFrame* panel, const GameInfo& game)
 {
-    auto* status = makeLabel(panel, ControlArray::name(QStringLiteral("lblZelvoStatus"), index),
+    auto* status = makeLabel(panel,
+        ControlArray::name(QStringLiteral("lblZelvoStatus"), game.statusLabelIndex),
         QStringLiteral("These numbers are filled with Zelvo."),
-        DesignFont::make(QStringLiteral("Jokerman"), 14.25), left, top, 5205, 420, true);
+        DesignFont::make(QStringLiteral("Jokerman"), 14.25), game.layout.statusLeft,
+        game.layout.statusTop, 5205, 420, true);
     status->setAlignment(Qt::AlignCenter);
     status->hide();
     return status;
 }
 
-void frmmain::createCustomPanel()
+frmmain::CommandButtons frmmain::createCommandButtons(QFrame* panel, const GameInfo& game)
 {
-    QFrame* panel = m_panels[6];
+    CommandButtons buttons;
+    buttons.zelvo = createButton(panel, QStringLiteral("cmdAddZelvo"), game.statusLabelIndex,
+        QStringLiteral("&Add/Remove Zelvo"), 2640, 3360, 2055, 375, true,
+        QString::fromUtf8(ZelvoTooltip));
+    m_addZelvo[game.id] = buttons.zelvo;
+    buttons.generate
+        = createButton(panel, QStringLiteral("cmdgenerate"), game.id, QStringLiteral("&Generate"),
+            4800, 3360, 1215, 375, true, QString::fromUtf8(GenerateTooltip));
+    buttons.clear = createButton(panel, QStringLiteral("cmdclear"), game.id,
+        QStringLiteral("&Clear"), 6120, 3360, 1215, 375, true, QString());
+    return buttons;
+}
+
+void frmmain::createCustomPanel(const GameInfo& game)
+{
+    QFrame* panel = m_panels[game.id];
     auto* icon = new PictureLabel(panel);
-    icon->setObjectName(QStringLiteral("imgcustom_6"));
-    Twips::place(icon, 360, 240, 720, 600);
-    icon->setPixmap(
-        Artwork::pixmap(QStringLiteral("custom.svg"), icon->size(), devicePixelRatioF()));
-    icon->setAccessibleName(QStringLiteral("Custom"));
+    icon->setObjectName(name(game.layout.logoName));
+    place(icon, game.layout.logo);
+    icon->setPixmap(artwork(game.layout, icon, devicePixelRatioF()));
+    icon->setAccessibleName(name(game.name));
 
     makeLabel(panel, QStringLiteral("Label2"), QStringLiteral("Custom"),
         DesignFont::make(QStringLiteral("Imprint MT Shadow"), 18), 120, 840, 1215, 420, true);
 
-    QAbstractButton* back = createBackButton(panel, 6);
-    QAbstractButton* zelvo
-        = createButton(panel, QStringLiteral("cmdAddZelvo"), 0, QStringLiteral("&Add/Remove Zelvo"),
-            2640, 3360, 2055, 375, true, QString::fromUtf8(ZelvoTooltip));
-    m_addZelvo[6] = zelvo;
-    QAbstractButton* generate
-        = createButton(panel, QStringLiteral("cmdgenerate"), 6, QStringLiteral("&Generate"), 4800,
-            3360, 1215, 375, true, QString::fromUtf8(GenerateTooltip));
-    QAbstractButton* clear = createButton(panel, QStringLiteral("cmdclear"), 6,
-        QStringLiteral("&Clear"), 6120, 3360, 1215, 375, true, QString());
+    QAbstractButton* back = createBackButton(panel, game.id);
+    const auto [zelvo, generate, clear] = createCommandButtons(panel, game);
     setTabOrder(back, zelvo);
     setTabOrder(zelvo, generate);
     setTabOrder(generate, clear);
 
-    createStatusLabel(panel, 0, 1770, 2400);
+    createStatusLabel(panel, game);
 }
 
 void frmmain::followFocus(QAbstractButton* button)
@@ -448,14 +404,16 @@ void frmmain::HighlightPicture(std::int16_t Index)
 
 void frmmain::imgpic_Click(std::int16_t Index)
 {
-    if (Index == 5) {
+    // Picture i shows game i + 1.
+    const GameInfo* game = findGame(static_cast<GameId>(Index + 1));
+    if (game == nullptr)
+        return;
+    if (!game->drawsNumbers()) {
         Label1_Click();
         return;
     }
-    if (Index < 0 || Index > 4)
-        return;
     m_panels[0]->hide();
-    m_panels[Index + 1]->show();
+    m_panels[game->id]->show();
 }
 
 void frmmain::Label1_Click()
@@ -485,12 +443,10 @@ void frmmain::Form_Unload(int& Cancel)
 
 void frmmain::closeEvent(QCloseEvent* event)
 {
+    // The unload step always cancels: the window never closes this way.
     int cancel = 0;
     Form_Unload(cancel);
-    if (cancel != 0)
-        event->ignore();
-    else
-        QMainWindow::closeEvent(event);
+    event->ignore();
 }
 
 void frmmain::showEvent(QShowEvent* event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "games/gamecatalogue.h"
+
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
@@ -18,7 +20,8 @@ class frmmain : public QMainWindow
     Q_OBJECT
 
 public:
-    static constexpr int PanelCount = 7;
+    // The game menu and one panel per game.
+    static constexpr int PanelCount = static_cast<int>(GameCatalogue.size()) + 1;
 
     explicit frmmain(QWidget* parent = nullptr);
 
@@ -51,10 +54,17 @@ protected:
 private:
     void createMenus();
     void createMenuPanel();
-    void createGamePanel(std::int16_t game);
-    void createCustomPanel();
-    void createNumberFrame(QFrame* panel, std::int16_t game);
-    QLabel* createStatusLabel(QFrame* panel, std::int16_t index, int left, int top);
+    void createGamePanel(const GameInfo& game);
+    void createCustomPanel(const GameInfo& game);
+    // The buttons along a panel's foot: Add/Remove Zelvo, Generate, Clear.
+    struct CommandButtons {
+        QAbstractButton* zelvo = nullptr;
+        QAbstractButton* generate = nullptr;
+        QAbstractButton* clear = nullptr;
+    };
+    CommandButtons createCommandButtons(QFrame* panel, const GameInfo& game);
+    void createNumberFrame(QFrame* panel, const GameInfo& info);
+    QLabel* createStatusLabel(QFrame* panel, const GameInfo& game);
     QAbstractButton* createBackButton(QFrame* panel, std::int16_t index);
     QAbstractButton* createButton(QFrame* panel, const QString& array, std::int16_t index,
         const QString& caption, int left, int top, int width, int height, bool bold,
@@ -66,7 +76,7 @@ private:
 
     QWidget* m_client = nullptr;
     std::array<QFrame*, PanelCount> m_panels {};
-    std::array<PictureLabel*, 6> m_pictures {};
+    std::array<PictureLabel*, GameCatalogue.size()> m_pictures {};
     std::array<QAbstractButton*, PanelCount> m_addZelvo {}; // by panel; none on panel 0
     QLabel* m_title = nullptr;
     bool m_placed = false;

@@ -2,7 +2,6 @@
 
 #include "frmHelp.h"
 #include "frmabout.h"
-#include "frmmain.h"
 #include "platform/messagebox.h"
 #include "platform/pageprinter.h"
 #include "platform/programexit.h"
@@ -41,14 +40,14 @@ void connectAfterActivation(QAction* item, QObject* context, std::function<void(
     });
 }
 
-void attach(frmmain& window)
-{
-    connectItems(window, [&window] { return window.clientArea(); });
-}
-
-void connectItems(QWidget& window, std::function<QWidget*()> clientArea)
+void attach(QWidget& window)
 {
     QWidget* main = &window;
+    const auto clientArea = [main] {
+        auto* area = main->findChild<QWidget*>(QStringLiteral("clientArea"));
+        Q_ASSERT_X(area != nullptr, "MenuCommands", "clientArea");
+        return area != nullptr ? area : main;
+    };
     // Exit, Print and About... open a modal box or window: they run once the
     // activation has returned. Help opens a window that is not modal.
     const auto afterActivation = [&window](const char* name, std::function<void()> command) {

@@ -3,12 +3,12 @@
 #include "browsermodule.h"
 #include "platform/messagebox.h"
 #include "platform/sharedglcontext.h"
+#include "platform/windowowner.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
-#include <QPointer>
 #include <QWidget>
 
 #include <unistd.h>
@@ -16,9 +16,10 @@
 namespace {
 
 QString g_modulePath;
-QPointer<QWidget> g_window;
 RuvudBrowserCreate g_create = nullptr;
-bool g_quitHooked = false;
+
+// The name the window is kept by.
+const QString WindowName = QStringLiteral("frmBrowser");
 
 QString moduleFileName()
 {
@@ -76,13 +77,11 @@ bool openModule(QString& problem)
 }
 
 // The window closes itself for good (it is deleted a moment after it is
-// closed): once closed and hidden it no longer counts as loaded, even before
-// it is gone.
+// closed): once hidden it no longer counts as loaded, even before it is gone.
 QWidget* liveWindow()
 {
-    if (g_window && !g_window->isVisible())
-        g_window.clear();
-    return g_window.data();
+    QWidget* window = WindowOwner::window(WindowName);
+    return window != nullptr && window->isVisible() ? window : nullptr;
 }
 
 } // namespace
@@ -135,14 +134,11 @@ QWidget* load()
             MessageBox::Icon::Critical, MessageBox::Buttons::Ok);
         return nullptr;
     }
-    g_window = g_create();
-    if (!g_quitHooked && QCoreApplication::instance() != nullptr) {
-        // Pages go before the application object, so the web engine shuts down in order.
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
-            QCoreApplication::instance(), [] { delete g_window.data(); });
-        g_quitHooked = true;
-    }
-    return g_window.data();
+    // The run's window owner deletes the window before the application
+    // object goes, so the web engine shuts down in order.
+    QWidget* window = g_create();
+    WindowOwner::adopt(WindowName, window);
+    return window;
 }
 
 void showModeless(QWidget* window)

@@ -1,6 +1,7 @@
 #include "frmBrowser.h"
 
 #include "platform/caption.h"
+#include "platform/designfont.h"
 #include "platform/failure.h"
 #include "platform/ruvud.h"
 #include "browserpage.h"

@@ -29,6 +29,7 @@
 #include "shell/frmmain.h"
 #include "platform/twips.h"
 #include "support/findchild.h"
+#include "support/menuitem.h"
 #include "support/seams.h"
 #include "support/testmain.h"
 #include "web/browserloader.h"
@@ -196,13 +197,10 @@ Seen tst_desktop::seenOf(QWidget* window)
 
 QWidget* tst_desktop::open(const QString& what)
 {
+    // A command that opens a modal window runs at once, while the watcher is
+    // there to drive it.
     const auto trigger = [this](const char* name) {
-        auto* item = namedChild<QAction>(*m_main, QLatin1String(name));
-        item->trigger();
-        // A command that opens a modal window runs once the activation has
-        // returned: run it now, while the watcher is there to drive it.
-        QCoreApplication::sendPostedEvents(m_main.get(), QEvent::MetaCall);
-        QCoreApplication::sendPostedEvents(item, QEvent::MetaCall);
+        triggerNow(namedChild<QAction>(*m_main, QLatin1String(name)), m_main.get());
     };
     if (what == QStringLiteral("main"))
         return m_main.get();

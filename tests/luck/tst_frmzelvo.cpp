@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "luck/frmZelvo.h"
+#include "platform/windowowner.h"
 #include "luck/luckcommands.h"
 #include "platform/ruvud.h"
 #include "platform/twips.h"
@@ -194,7 +195,7 @@ private slots:
     void closingItsOwnBoxIsNoNewShowing();
 
     void attachingConnectsOnlyTheControlsFound();
-    void windowIsDeletedWhenTheProgramQuits();
+    void windowIsDeletedWhenItsOwnerGoes();
 
 private:
     std::unique_ptr<MessageBoxRecorder> m_boxes;
@@ -800,11 +801,16 @@ void TestFrmZelvo::attachingConnectsOnlyTheControlsFound()
     QVERIFY(bare.children().isEmpty());
 }
 
-void TestFrmZelvo::windowIsDeletedWhenTheProgramQuits()
+void TestFrmZelvo::windowIsDeletedWhenItsOwnerGoes()
 {
-    QPointer<frmZelvo> window = &frmZelvo::instance();
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-    QCoreApplication::exec();
+    // The run's window owner goes when the program ends, while the
+    // application object still exists.
+    QPointer<frmZelvo> window;
+    {
+        WindowOwner run;
+        window = &frmZelvo::instance();
+        QCOMPARE(&frmZelvo::instance(), window.data());
+    }
     QVERIFY(window.isNull());
     QVERIFY(frmZelvo::existing() == nullptr);
 }

@@ -9,6 +9,7 @@
 #include "shell/frmHelp.h"
 #include "platform/messagebox.h"
 #include "platform/ruvudapplication.h"
+#include "platform/windowowner.h"
 #include "closecounter.h"
 #include "shell/frmmain.h"
 #include "support/findchild.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // the test reads it even if this hangs
     RuvudApplication::prepare();
     RuvudApplication app(argc, argv);
+    WindowOwner windows;
     MessageBox::setHandler([](const MessageBox::Request& request) {
         std::printf("asked: %s\n", qPrintable(request.text));
         return MessageBox::Answer::Yes;

@@ -36,6 +36,7 @@
 #include "platform/ruvudapplication.h"
 #include "app/startup.h"
 #include "support/seams.h"
+#include "support/menuitem.h"
 #include "web/browserloader.h"
 #include "web/linktable.h"
 
@@ -104,13 +105,8 @@ private:
 
     void trigger(const char* step, const QString& name)
     {
-        if (auto* action = child<QAction>(step, name)) {
-            action->trigger();
-            // A command that opens a modal window runs after the activation:
-            // run it now, ahead of the timers a step has set up to drive it.
-            QCoreApplication::sendPostedEvents(&m_window, QEvent::MetaCall);
-            QCoreApplication::sendPostedEvents(action, QEvent::MetaCall);
-        }
+        if (auto* action = child<QAction>(step, name))
+            triggerNow(action, &m_window);
     }
 
     // The game's panel, opened from the game menu with its picture.

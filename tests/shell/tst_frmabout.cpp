@@ -265,16 +265,15 @@ void TestFrmAbout::contactLabelOpensWebmail()
 
 void TestFrmAbout::contactLabelTellsWhenNoBrowserStarts()
 {
-    // The offscreen platform has no way to open an address outside the
-    // program: the desktop's opener fails as it does on a system without a
-    // browser.
-    QVERIFY(QGuiApplication::platformName() == "offscreen");
+    // The desktop's opener fails, as it does on a system without a browser.
+    const UrlOpenerRecorder opener(false);
     withAboutWindow([&](frmabout* about) {
         auto* email = namedChild<QLabel>(*about, QStringLiteral("lblemail"));
         QTest::mouseClick(email, Qt::LeftButton, {}, email->rect().center());
         QVERIFY(about->isVisible());
         QTest::mouseClick(namedChild<QPushButton>(*about, QStringLiteral("cmdok")), Qt::LeftButton);
     });
+    QCOMPARE(opener.urls(), QList<QUrl> { Settings::webmailUrl() });
     QCOMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->last().title, "Contact.");
     QCOMPARE(m_boxes->last().icon, MessageBox::Icon::Information);

@@ -12,7 +12,7 @@
 
 #include <optional>
 
-#include "platform/caption.h"
+#include "platform/designfont.h"
 #include "platform/controlarray.h"
 #include "app/startup.h"
 #include "shell/frmmain.h"

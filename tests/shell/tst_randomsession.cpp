@@ -37,6 +37,7 @@
 #include "platform/picturelabel.h"
 #include "platform/ruvud.h"
 #include "support/findchild.h"
+#include "support/menuitem.h"
 #include "support/testmain.h"
 #include "support/testseed.h"
 #include "web/browserloader.h"
@@ -177,12 +178,7 @@ void TestRandomSession::cleanupTestCase()
 
 void TestRandomSession::trigger(const char* action)
 {
-    auto* item = namedChild<QAction>(*m_window, QString::fromLatin1(action));
-    item->trigger();
-    // A command that opens a modal window runs after the activation: run it
-    // now, ahead of the timers a step has set up to drive that window.
-    QCoreApplication::sendPostedEvents(m_window.get(), QEvent::MetaCall);
-    QCoreApplication::sendPostedEvents(item, QEvent::MetaCall);
+    triggerNow(namedChild<QAction>(*m_window, QString::fromLatin1(action)), m_window.get());
 }
 
 // Opens the luck-text window through `open`, works in it for a while and

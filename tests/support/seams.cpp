@@ -1,6 +1,7 @@
 #include "seams.h"
 
 #include "platform/beep.h"
+#include "platform/urlopener.h"
 
 MessageBoxRecorder::MessageBoxRecorder()
 {
@@ -26,4 +27,17 @@ BeepRecorder::BeepRecorder()
 BeepRecorder::~BeepRecorder()
 {
     Beep::setHandler({});
+}
+
+UrlOpenerRecorder::UrlOpenerRecorder(bool opens)
+{
+    UrlOpener::setHandler([this, opens](const QUrl& url) {
+        m_urls.append(url);
+        return opens;
+    });
+}
+
+UrlOpenerRecorder::~UrlOpenerRecorder()
+{
+    UrlOpener::setHandler({});
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QUrl>
 
 #include "platform/messagebox.h"
 
@@ -41,4 +42,20 @@ public:
 
 private:
     int m_count = 0;
+};
+
+// Takes the addresses the program hands to the desktop, in place of opening
+// them, and records each one. Each is opened unless the test says otherwise.
+class UrlOpenerRecorder
+{
+public:
+    explicit UrlOpenerRecorder(bool opens = true);
+    ~UrlOpenerRecorder();
+    UrlOpenerRecorder(const UrlOpenerRecorder&) = delete;
+    UrlOpenerRecorder& operator=(const UrlOpenerRecorder&) = delete;
+
+    const QList<QUrl>& urls() const { return m_urls; }
+
+private:
+    QList<QUrl> m_urls;
 };
