@@ -3,7 +3,7 @@
 #
 # Runs COMMAND on a private X display of its own (Xvfb) with a real window
 # manager (openbox), as on a user's desktop, and ends both afterwards. The
-# display number is picked free by the X server itself. Everything the
+# display number is picked at random among the free ones. Everything the
 # server and the window manager write stays in a temporary folder that is
 # removed at the end. COMMAND gets DISPLAY and QT_QPA_PLATFORM=xcb, and a home,
 # XDG folders and a runtime folder of its own in that temporary folder; its
@@ -29,16 +29,31 @@ trap cleanup EXIT
 trap 'exit 143' TERM INT
 
 # The server writes its display number to the given descriptor once it
-# accepts clients.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$tmp/display" \
-    >"$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$tmp/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$tmp/xvfb.log" >&2; exit 1; }
-    sleep 0.1
+# accepts clients. The number is picked at random among high ones, not the
+# lowest free one: with many lanes starting and ending at once, a number just
+# given up by an ending server could still be held by its last connections.
+# A number in use makes the server stop at once; then another is tried.
+started=""
+for _ in $(seq 20); do
+    number=$((RANDOM % 30000 + 100))
+    rm -f "$tmp/display"
+    Xvfb ":$number" -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$tmp/display" \
+        >"$tmp/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$tmp/display" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ -s "$tmp/display" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+        started=yes
+        break
+    fi
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
 done
-[ -s "$tmp/display" ] || { echo "with-desktop: the X server did not start" >&2; exit 1; }
+[ -n "$started" ] || { cat "$tmp/xvfb.log" >&2; echo "with-desktop: the X server did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n 1 "$tmp/display")"
 
 # The window manager keeps its configuration and cache in the temporary
