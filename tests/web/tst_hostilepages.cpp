@@ -85,6 +85,7 @@ private:
     void permissionsNeverGranted();
     void fileAndChromeUnreachableFromPage();
     void storageGoneWhenReopened();
+    void selfSignedRefused();
 
     LoopbackServer* m_server = nullptr;
     QPointer<frmBrowser> m_window;
@@ -230,6 +231,8 @@ void TestHostilePages::hostilePage_data()
         << Case(&TestHostilePages::fileAndChromeUnreachableFromPage);
     QTest::newRow("held: storage is gone when the window opens again")
         << Case(&TestHostilePages::storageGoneWhenReopened);
+    QTest::newRow("held: a self-signed certificate is refused with no way past it")
+        << Case(&TestHostilePages::selfSignedRefused);
 }
 
 void TestHostilePages::hostilePage()
@@ -572,6 +575,30 @@ void TestHostilePages::storageGoneWhenReopened()
     openAt("/store", "Store");
     QCOMPARE(evaluate("String(localStorage.getItem('k'))").toString(), QStringLiteral("null"));
     QCOMPARE(evaluate("document.cookie").toString(), QString());
+}
+
+// The page behind a self-signed certificate is never asked for: not on the
+// first try, not on Refresh, and the user is offered no way to go on.
+void TestHostilePages::selfSignedRefused()
+{
+    LoopbackServer secure(LoopbackServer::Scheme::Https);
+    QVERIFY2(secure.isListening(), qPrintable(secure.problem()));
+    m_server->addPage("/start", "Start", "<p>Start.</p>");
+    frmBrowser* window = openAt("/start", "Start");
+    waitIdle();
+    QSignalSpy ended(window->brwWebBrowser->page(), &QWebEnginePage::loadFinished);
+    typeAndEnter(secure.url("/secure"));
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), Wait);
+    QCOMPARE(ended.first().first().toBool(), false);
+    clickButton("Refresh");
+    QTRY_VERIFY_WITH_TIMEOUT(ended.size() >= 2, Wait);
+    waitIdle();
+    QVERIFY(secure.connections() >= 2);
+    QCOMPARE(secure.requests(), QStringList());
+    // The engine's error page, with nothing to click on.
+    QCOMPARE(window->brwWebBrowser->view()->url(), QUrl(secure.url("/secure")));
+    QCOMPARE(evaluate("document.links.length + document.forms.length").toInt(), 0);
+    QCOMPARE(m_boxes->count(), 0);
 }
 
 RUVUD_TEST_MAIN(TestHostilePages)
