@@ -1,6 +1,7 @@
 #include "webbrowser.h"
 
 #include "browserpage.h"
+#include "enginefolders.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -47,6 +48,12 @@ WebBrowser::WebBrowser(QWidget* parent)
     // The profile is made first and goes last: every page on it must be
     // deleted before it (see the destructor).
     m_profile = new QWebEngineProfile(this);
+    // The engine makes folders for a profile even when it keeps nothing in
+    // them: they go to a private folder of the run, which goes at its end.
+    if (const QString folder = EngineFolders::profileFolder(); !folder.isEmpty()) {
+        m_profile->setPersistentStoragePath(folder + QStringLiteral("/storage"));
+        m_profile->setCachePath(folder + QStringLiteral("/cache"));
+    }
     m_view = new QWebEngineView(this);
     m_view->setObjectName(QStringLiteral("webView"));
     m_page = new BrowserPage(m_profile, this);

@@ -72,6 +72,14 @@ public:
 
     void run()
     {
+        if (qEnvironmentVariableIsSet("RUVUD_SCENARIO_UNTIL_TERM")) {
+            // Only the browser's pages, then the window stays open until the
+            // test ends the run with SIGTERM.
+            browser(KeepOpen::Yes);
+            std::fprintf(stdout, "%s\n", g_failedSteps == 0 ? "waiting" : "failed");
+            std::fflush(stdout);
+            return;
+        }
         luckText();
         for (GameId game = 1; game <= 5; ++game)
             generateAndClear(game);
@@ -87,6 +95,8 @@ public:
     bool exitAsked() const { return m_exitAsked; }
 
 private:
+    enum class KeepOpen { No, Yes };
+
     template <class T> T* child(const char* step, const QString& name)
     {
         T* found = m_window.findChild<T*>(name);
@@ -290,10 +300,10 @@ private:
         m_boxes.clear();
     }
 
-    void browser()
+    void browser(KeepOpen keepOpen = KeepOpen::No)
     {
         const char* step = "browser";
-        LoopbackServer server;
+        LoopbackServer& server = m_server;
         if (!check(step, server.isListening(), QStringLiteral("no loopback server")))
             return;
         Web::Testing::setSiteHost(Web::Site::Results, server.host());
@@ -337,6 +347,58 @@ private:
         check(step, server.requests().contains(QStringLiteral("/ruvud649.html")),
             QStringLiteral("the results page was not asked for"));
 
+        // A page that uses every kind of storage a page has; each step has a
+        // while to end, and the page goes on to the next page in any case.
+        server.addPage(QStringLiteral("/storage"), QString(),
+            QStringLiteral(
+                "<script>"
+                "function step(f) { return function() {"
+                "  var late = new Promise(function(done) { setTimeout(done, 2000); });"
+                "  try { return Promise.race([Promise.resolve(f()).catch(function() {}), late]); }"
+                "  catch (e) { return 0; } }; }"
+                "Promise.resolve()"
+                ".then(step(function() { return new Promise(function(done) {"
+                "  var r = indexedDB.open('db', 1);"
+                "  r.onupgradeneeded = function() { r.result.createObjectStore('s'); };"
+                "  r.onsuccess = r.onerror = done; }); }))"
+                ".then(step(function() { return caches.open('c').then(function(c) {"
+                "  return c.put('/x', new Response('x')); }); }))"
+                ".then(step(function() { return navigator.storage.estimate(); }))"
+                ".then(step(function() { return navigator.serviceWorker.register('/sw.js'); }))"
+                ".then(step(function() { localStorage.setItem('k', 'v'); }))"
+                ".then(function() { location.href = '/stored'; });"
+                "</script>"));
+        server.addRaw(QStringLiteral("/sw.js"), "Content-Type: text/javascript\r\n",
+            "self.addEventListener('fetch', function() {});");
+        address->setEditText(server.url(QStringLiteral("/storage")));
+        QTest::keyClick(address, Qt::Key_Return);
+        captionIs(QStringLiteral("Page /stored"));
+
+        // An https page whose certificate is refused.
+        LoopbackServer& secure = m_secure;
+        if (check(step, secure.isListening(),
+                QStringLiteral("no https server: ") + secure.problem())) {
+            address->setEditText(secure.url(QStringLiteral("/secure")));
+            QTest::keyClick(address, Qt::Key_Return);
+            // The caption goes from the page before to the engine's error page.
+            const bool ended = waitFor(
+                [&] {
+                    return window && secure.connections() > 0 && !window->windowTitle().isEmpty()
+                        && window->windowTitle() != QLatin1String("Working...")
+                        && window->windowTitle() != QLatin1String("Page /stored");
+                },
+                PageWait);
+            check(step, ended, QStringLiteral("the https page did not end loading"));
+            check(step, !secure.requests().contains(QStringLiteral("/secure")),
+                QStringLiteral("the page of a refused certificate was asked for"));
+        }
+
+        if (keepOpen == KeepOpen::Yes) {
+            // The https page again, so that the engine is busy when the run ends.
+            address->setEditText(secure.url(QStringLiteral("/secure")));
+            QTest::keyClick(address, Qt::Key_Return);
+            return;
+        }
         window->close();
         check(step, waitFor([&] { return window.isNull() && BrowserLoader::window() == nullptr; }),
             QStringLiteral("the browser did not go when closed"));
@@ -363,6 +425,10 @@ private:
 
     frmmain& m_window;
     MessageBoxRecorder& m_boxes;
+    // The browser's sites, as long as the run: a run that ends by SIGTERM
+    // ends with a page of theirs open.
+    LoopbackServer m_server;
+    LoopbackServer m_secure { LoopbackServer::Scheme::Https };
     bool m_exitAsked = false;
 };
 
