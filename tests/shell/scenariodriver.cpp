@@ -7,13 +7,18 @@
 //
 // From the environment: CUPS_SERVER, the private scheduler that File > Print
 // prints to, and RUVUD_SCENARIO_CUPS_SPOOL, that scheduler's spool folder
-// where the job must arrive.
+// where the job must arrive. Two shorter runs: RUVUD_SCENARIO_UNTIL_TERM opens
+// the browser's pages and then waits for SIGTERM; RUVUD_SCENARIO_EXIT_DURING
+// ("loading" or "box") opens the browser on a page that is still loading or
+// that holds a box of its own up, and then chooses File > Exit.
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -22,6 +27,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -72,6 +78,11 @@ public:
 
     void run()
     {
+        if (const QString during = qEnvironmentVariable("RUVUD_SCENARIO_EXIT_DURING");
+            !during.isEmpty()) {
+            exitDuring(during);
+            return;
+        }
         if (qEnvironmentVariableIsSet("RUVUD_SCENARIO_UNTIL_TERM")) {
             // Only the browser's pages, then the window stays open until the
             // test ends the run with SIGTERM.
@@ -404,6 +415,56 @@ private:
             QStringLiteral("the browser did not go when closed"));
         check(step, m_boxes.count() == 0, QStringLiteral("a message box came up"));
         backToMenu(step, 1);
+    }
+
+    // The browser opens from the logo on a page that is still loading, or on
+    // one that holds a box of its own up; then File > Exit.
+    void exitDuring(const QString& during)
+    {
+        const char* step = "exit during";
+        const bool box = during == QLatin1String("box");
+        if (box) {
+            m_server.addPage(QStringLiteral("/ruvud649.html"), QStringLiteral("Box"),
+                QStringLiteral("<script>alert('A box of the page.');</script>"));
+        } else {
+            m_server.addPage(QStringLiteral("/ruvud649.html"), QStringLiteral("Never"),
+                QStringLiteral("<p>Too late.</p>"), 60000);
+        }
+        Web::Testing::setSiteHost(Web::Site::Results, m_server.host());
+        if (!openGame(step, 1))
+            return;
+        click(step, QStringLiteral("imglotto649"));
+        QPointer<QWidget> window = BrowserLoader::window();
+        if (!check(step, window != nullptr, QStringLiteral("the logo opened no browser")))
+            return;
+        // A box of the page runs an event loop of its own until it is answered:
+        // the state is watched from a timer, which runs inside it too.
+        auto* watch = new QTimer(qApp);
+        watch->setInterval(20);
+        QElapsedTimer waited;
+        waited.start();
+        QObject::connect(watch, &QTimer::timeout, qApp, [this, watch, window, box, waited, step] {
+            bool ready = false;
+            if (window && !box) {
+                ready = window->windowTitle() == QLatin1String("Working...");
+            } else if (window) {
+                const auto boxes = window->findChildren<QDialog*>(QStringLiteral("pageBox"));
+                ready = std::any_of(
+                    boxes.begin(), boxes.end(), [](QDialog* shown) { return shown->isVisible(); });
+            }
+            if (ready) {
+                watch->deleteLater();
+                watch->stop();
+                exitProgram();
+            } else if (waited.elapsed() > PageWait) {
+                watch->stop();
+                check(step, false,
+                    box ? QStringLiteral("the page's box did not come up")
+                        : QStringLiteral("the page was not loading"));
+                QCoreApplication::exit(4);
+            }
+        });
+        watch->start();
     }
 
     void exitProgram()
