@@ -101,12 +101,15 @@ namespace WindowAccessibility {
 
 QAccessibleInterface* factory(const QString& className, QObject* object)
 {
-    auto* widget = qobject_cast<QWidget*>(object);
-    if (widget == nullptr || !widget->isWindow())
-        return nullptr;
+    // The class name first: the web engine asks about objects of its own
+    // classes, built without type information, which a cast must not touch.
     for (const WindowRole& window : Windows) {
-        if (className == QLatin1String(window.className))
-            return new WindowInterface(widget, window.role);
+        if (className != QLatin1String(window.className))
+            continue;
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (widget == nullptr || !widget->isWindow())
+            return nullptr;
+        return new WindowInterface(widget, window.role);
     }
     return nullptr;
 }
