@@ -17,8 +17,9 @@ packages=(
     cups cups-client poppler-utils
     # fonts: metric twins and free look-alikes of the faces the windows use
     fonts-liberation fonts-comic-neue fonts-kaushanscript fonts-rampart
-    # the package test's local page server
-    python3
+    # the package test's local page server, and the self-signed certificate
+    # of the tests' https page
+    python3 openssl
     # the desktop lane: a private X server with a real window manager, and
     # X clients that read what the window manager shows and click
     xvfb openbox x11-utils xdotool

@@ -80,8 +80,7 @@ frmBrowser::frmBrowser(QWidget* parent)
     timTimer = new QTimer(this);
     timTimer->setObjectName(QStringLiteral("timTimer"));
     timTimer->setInterval(TimerInterval);
-    connect(
-        timTimer, &QTimer::timeout, this, [this] { Failure::guard([this] { timTimer_Timer(); }); });
+    connect(timTimer, &QTimer::timeout, this, [this] { timTimer_Timer(); });
 
     setGeometry(Twips::rect(ClientLeft, ClientTop, ClientWidth, ClientHeight));
 }
@@ -143,8 +142,7 @@ void frmBrowser::createAddressBar()
     // focus leaving) on a text that is in the list; that would navigate
     // without Enter, and twice with it, so that report is cut off.
     QObject::disconnect(cboAddress->lineEdit(), &QLineEdit::editingFinished, cboAddress, nullptr);
-    connect(cboAddress, &QComboBox::activated, this,
-        [this](int) { Failure::guard([this] { cboAddress_Click(); }); });
+    connect(cboAddress, &QComboBox::activated, this, [this](int) { cboAddress_Click(); });
 
     lblAddress = new QLabel(picAddress);
     lblAddress->setObjectName(QStringLiteral("lblAddress"));
@@ -189,7 +187,7 @@ void frmBrowser::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     dock();
-    Failure::guard([this] { Form_Resize(); });
+    Form_Resize();
 }
 
 void frmBrowser::closeEvent(QCloseEvent* event)
@@ -224,20 +222,20 @@ bool frmBrowser::eventFilter(QObject* watched, QEvent* event)
 
 void frmBrowser::Form_Load()
 {
-    Failure::ignore([this] { show(); });
-    Failure::ignore([this] { tbToolBar->repaint(); });
-    Failure::ignore([this] { Form_Resize(); });
-    Failure::ignore([this] {
-        const float top = static_cast<float>(Twips::top(lblAddress))
-            + static_cast<float>(Twips::height(lblAddress)) + 15.0f;
-        Twips::move(cboAddress, 50, static_cast<int>(top));
-    });
+    show();
+    tbToolBar->repaint();
+    Form_Resize();
+    const float top = static_cast<float>(Twips::top(lblAddress))
+        + static_cast<float>(Twips::height(lblAddress)) + 15.0f;
+    Twips::move(cboAddress, 50, static_cast<int>(top));
     if (Ruvud::gStartURL.isEmpty())
         return;
-    Failure::ignore([this] { cboAddress->setEditText(Ruvud::gStartURL); });
-    Failure::ignore([this] { cboAddress->addItem(cboAddress->currentText()); });
-    Failure::ignore([this] { timTimer->start(); });
-    Failure::ignore([this] { brwWebBrowser->navigate(Ruvud::gStartURL); });
+    cboAddress->setEditText(Ruvud::gStartURL);
+    cboAddress->addItem(cboAddress->currentText());
+    timTimer->start();
+    // A start address that makes no address is dropped: the window stays
+    // without a page, and the timer's next tick finds it idle.
+    (void)brwWebBrowser->navigate(Ruvud::gStartURL);
 }
 
 void frmBrowser::Form_Resize()
@@ -254,21 +252,29 @@ void frmBrowser::Form_Resize()
 
 void frmBrowser::brwWebBrowser_DownloadComplete()
 {
-    Failure::ignore([this] { setWindowTitle(brwWebBrowser->locationName()); });
+    setWindowTitle(brwWebBrowser->locationName());
+}
+
+WebBrowser::Navigation frmBrowser::navigateToAddress()
+{
+    if (mSkipAddressClick)
+        return WebBrowser::Navigation::requested();
+    timTimer->start();
+    return brwWebBrowser->navigate(cboAddress->currentText());
 }
 
 void frmBrowser::cboAddress_Click()
 {
-    if (mSkipAddressClick)
-        return;
-    timTimer->start();
-    brwWebBrowser->navigate(cboAddress->currentText());
+    // A choice in the list that makes no address goes to the failure report.
+    if (const WebBrowser::Navigation navigation = navigateToAddress(); navigation.failed())
+        Failure::report(navigation.failure());
 }
 
 void frmBrowser::cboAddress_KeyPress(qint16& KeyAscii)
 {
+    // From the Enter key, the same failure is dropped.
     if (KeyAscii == 13)
-        Failure::ignore([this] { cboAddress_Click(); });
+        (void)navigateToAddress();
 }
 
 void frmBrowser::timTimer_Timer()
@@ -281,25 +287,26 @@ void frmBrowser::timTimer_Timer()
     }
 }
 
+// Back on the first page and Forward on the last do nothing: the component
+// goes only where its history has a page.
 void frmBrowser::tbToolBar_ButtonClick(QAction* Button)
 {
-    Failure::ignore([this] { timTimer->start(); });
-    QString key;
-    Failure::ignore([&] { key = Button->property(KeyProperty).toString(); });
+    timTimer->start();
+    const QString key = Button->property(KeyProperty).toString();
     if (key == QLatin1String("Back")) {
-        Failure::ignore([this] { brwWebBrowser->goBack(); });
+        brwWebBrowser->goBack();
     } else if (key == QLatin1String("Forward")) {
-        Failure::ignore([this] { brwWebBrowser->goForward(); });
+        brwWebBrowser->goForward();
     } else if (key == QLatin1String("Refresh")) {
-        Failure::ignore([this] { brwWebBrowser->refresh(); });
+        brwWebBrowser->refresh();
     } else if (key == QLatin1String("Home")) {
-        Failure::ignore([this] { brwWebBrowser->goHome(); });
+        brwWebBrowser->goHome();
     } else if (key == QLatin1String("Search")) {
-        Failure::ignore([this] { brwWebBrowser->goSearch(); });
+        brwWebBrowser->goSearch();
     } else if (key == QLatin1String("Stop")) {
-        Failure::ignore([this] { timTimer->stop(); });
-        Failure::ignore([this] { brwWebBrowser->stop(); });
-        Failure::ignore([this] { setWindowTitle(brwWebBrowser->locationName()); });
+        timTimer->stop();
+        brwWebBrowser->stop();
+        setWindowTitle(brwWebBrowser->locationName());
     }
 }
 

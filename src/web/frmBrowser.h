@@ -4,12 +4,13 @@
 #include <QList>
 #include <QWidget>
 
+#include "webbrowser.h"
+
 class QAction;
 class QComboBox;
 class QLabel;
 class QTimer;
 class QToolBar;
-class WebBrowser;
 
 // The program's small web browser: a toolbar, an address box and the page
 // area. It opens at Ruvud::gStartURL, read once when it loads; while a page
@@ -23,9 +24,9 @@ public:
     explicit frmBrowser(QWidget* parent = nullptr);
     ~frmBrowser() override;
 
-    // The handlers. Form_Load, brwWebBrowser_DownloadComplete,
-    // cboAddress_KeyPress and tbToolBar_ButtonClick drop a failing step and go
-    // on with the next; the others leave failures to the standard report.
+    // The handlers. Only a navigation to the address box's text can fail (the
+    // text makes no address): from Form_Load and the Enter key the failure is
+    // dropped, from a choice in the list it goes to the standard report.
     void Form_Load();
     void Form_Resize();
     void brwWebBrowser_DownloadComplete();
@@ -54,6 +55,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // cboAddress_Click's steps; the caller decides what a failure means.
+    WebBrowser::Navigation navigateToAddress();
     void createToolBar();
     void createAddressBar();
     void createPageArea();

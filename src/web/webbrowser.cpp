@@ -1,6 +1,7 @@
 #include "webbrowser.h"
 
 #include "browserpage.h"
+#include "enginefolders.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -10,11 +11,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
-#include <stdexcept>
-
 namespace {
-constexpr qint64 PendingLimitMs = 3000;
-
 QString g_homeOverride;
 QString g_searchOverride;
 } // namespace
@@ -47,6 +44,12 @@ WebBrowser::WebBrowser(QWidget* parent)
     // The profile is made first and goes last: every page on it must be
     // deleted before it (see the destructor).
     m_profile = new QWebEngineProfile(this);
+    // The engine makes folders for a profile even when it keeps nothing in
+    // them: they go to a private folder of the run, which goes at its end.
+    if (const QString folder = EngineFolders::profileFolder(); !folder.isEmpty()) {
+        m_profile->setPersistentStoragePath(folder + QStringLiteral("/storage"));
+        m_profile->setCachePath(folder + QStringLiteral("/cache"));
+    }
     m_view = new QWebEngineView(this);
     m_view->setObjectName(QStringLiteral("webView"));
     m_page = new BrowserPage(m_profile, this);
@@ -77,8 +80,11 @@ WebBrowser::WebBrowser(QWidget* parent)
         m_pending = false;
         emit downloadComplete();
     });
-    connect(m_page, &QWebEnginePage::urlChanged, this,
-        [this](const QUrl& url) { emit navigateComplete(displayAddress(url)); });
+    connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+        // A new address without a load: a step within the same page.
+        m_pending = false;
+        emit navigateComplete(displayAddress(url));
+    });
     connect(m_page, &BrowserPage::notice, this, &WebBrowser::showNotice);
     connect(m_page, &BrowserPage::boxDone, this, &WebBrowser::boxDone);
     connect(m_page, &BrowserPage::newWindowWanted, this, [this](const QUrl& url) { load(url); });
@@ -121,45 +127,73 @@ void WebBrowser::requested()
 {
     showNotice(QString());
     m_pending = true;
-    m_pendingSince.start();
 }
+
+namespace {
+
+// Addresses the engine handles within the current page, with no load: a
+// script, and another place of the same document.
+bool loadsNothing(const QUrl& url, const QUrl& current)
+{
+    if (url.scheme().compare(QLatin1String("javascript"), Qt::CaseInsensitive) == 0)
+        return true;
+    return url.hasFragment() && !current.isEmpty()
+        && url.adjusted(QUrl::RemoveFragment) == current.adjusted(QUrl::RemoveFragment);
+}
+
+} // namespace
 
 void WebBrowser::load(const QUrl& url)
 {
-    requested();
+    if (loadsNothing(url, m_view->url()))
+        showNotice(QString());
+    else
+        requested();
     emit navigationRequested(url);
     m_view->load(url);
 }
 
-void WebBrowser::navigate(const QString& text)
+WebBrowser::Navigation WebBrowser::navigate(const QString& text)
 {
     if (text.size() > MaxAddressLength) {
         showNotice(tr("This address is too long to open."));
-        return;
+        return Navigation::refused();
     }
     const QUrl url = QUrl::fromUserInput(text.trimmed());
     if (!url.isValid() || url.isEmpty())
-        throw std::invalid_argument("The address is not valid.");
+        return Navigation::failed(tr("The address is not valid."));
     if (BrowserPage::isEngineDebugAddress(url)) {
         showNotice(tr("This address is refused here: it would stop the program."));
-        return;
+        return Navigation::refused();
     }
     load(url);
+    return Navigation::requested();
 }
 
+// A step in the history within one page shows as a new address and nothing
+// else; a step to an entry of the same address shows nothing at all, so only
+// the load it may start counts as busy.
 void WebBrowser::goBack()
 {
-    if (!m_view->history()->canGoBack())
+    QWebEngineHistory* history = m_view->history();
+    if (!history->canGoBack())
         return;
-    requested();
+    if (history->backItem().url() == m_view->url())
+        showNotice(QString());
+    else
+        requested();
     m_view->back();
 }
 
 void WebBrowser::goForward()
 {
-    if (!m_view->history()->canGoForward())
+    QWebEngineHistory* history = m_view->history();
+    if (!history->canGoForward())
         return;
-    requested();
+    if (history->forwardItem().url() == m_view->url())
+        showNotice(QString());
+    else
+        requested();
     m_view->forward();
 }
 
@@ -194,9 +228,7 @@ void WebBrowser::refresh()
 
 bool WebBrowser::busy() const
 {
-    if (m_loading || m_view->page()->isLoading())
-        return true;
-    return m_pending && m_pendingSince.elapsed() < PendingLimitMs;
+    return m_loading || m_pending;
 }
 
 QString WebBrowser::locationName() const

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 class BrowserPage;
@@ -22,12 +21,38 @@ public:
     // The longest address the engine takes, in characters.
     static constexpr int MaxAddressLength = 2 * 1024 * 1024;
 
+    // What became of a request to navigate: it went ahead, or it was refused
+    // with a notice in the window, or it failed because the text makes no
+    // address (e.g. empty).
+    class Navigation
+    {
+    public:
+        enum class Outcome { Requested, Refused, Failed };
+
+        static Navigation requested() { return Navigation(Outcome::Requested); }
+        static Navigation refused() { return Navigation(Outcome::Refused); }
+        static Navigation failed(const QString& why) { return Navigation(Outcome::Failed, why); }
+
+        Outcome outcome() const { return m_outcome; }
+        bool failed() const { return m_outcome == Outcome::Failed; }
+        // Why it failed, in words for the user; empty unless it failed.
+        QString failure() const { return m_failure; }
+
+    private:
+        explicit Navigation(Outcome outcome, const QString& failure = QString())
+            : m_outcome(outcome)
+            , m_failure(failure)
+        {
+        }
+        Outcome m_outcome;
+        QString m_failure;
+    };
+
     // Navigates to an address as a user typed it; an address without a scheme
     // is completed the way browsers do ("example.org" -> "http://example.org").
-    // Throws std::invalid_argument when the text makes no address (e.g. empty).
     // An address longer than the engine takes, or one of the engine's debug
     // addresses, is refused with a notice.
-    void navigate(const QString& text);
+    [[nodiscard]] Navigation navigate(const QString& text);
     void goBack();
     void goForward();
     void goHome();
@@ -35,7 +60,8 @@ public:
     void stop();
     void refresh();
 
-    // True from a request until its load has ended.
+    // True from a request until its load has ended: while the engine loads a
+    // page, and while a request has not started loading yet.
     bool busy() const;
     // The current page's title, or its address while it has none.
     QString locationName() const;
@@ -73,6 +99,7 @@ signals:
 
 private:
     void load(const QUrl& url);
+    // A request went to the engine and has not started loading yet.
     void requested();
     void showNotice(const QString& text);
 
@@ -82,10 +109,12 @@ private:
     QLabel* m_notice = nullptr;
     // The page's process ended on its own: Refresh loads the page anew.
     bool m_pageGone = false;
+    // Between the engine's loadStarted and loadFinished.
     bool m_loading = false;
-    // A request that has not started loading yet; the engine starts a load a
-    // few milliseconds after it is asked, and a request it turns down never
-    // starts one, so a pending request counts as busy for a short while only.
+    // A request that has not started loading yet. The engine starts a load a
+    // few milliseconds after it is asked, also for a request that it then
+    // turns down; a step within one page (another place of it, or an entry a
+    // page made with history.pushState) loads nothing and ends with the new
+    // address. Requests that change nothing (a script) never count.
     bool m_pending = false;
-    QElapsedTimer m_pendingSince;
 };

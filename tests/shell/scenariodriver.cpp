@@ -7,13 +7,18 @@
 //
 // From the environment: CUPS_SERVER, the private scheduler that File > Print
 // prints to, and RUVUD_SCENARIO_CUPS_SPOOL, that scheduler's spool folder
-// where the job must arrive.
+// where the job must arrive. Two shorter runs: RUVUD_SCENARIO_UNTIL_TERM opens
+// the browser's pages and then waits for SIGTERM; RUVUD_SCENARIO_EXIT_DURING
+// ("loading" or "box") opens the browser on a page that is still loading or
+// that holds a box of its own up, and then chooses File > Exit.
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -22,6 +27,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -73,6 +79,19 @@ public:
 
     void run()
     {
+        if (const QString during = qEnvironmentVariable("RUVUD_SCENARIO_EXIT_DURING");
+            !during.isEmpty()) {
+            exitDuring(during);
+            return;
+        }
+        if (qEnvironmentVariableIsSet("RUVUD_SCENARIO_UNTIL_TERM")) {
+            // Only the browser's pages, then the window stays open until the
+            // test ends the run with SIGTERM.
+            browser(KeepOpen::Yes);
+            std::fprintf(stdout, "%s\n", g_failedSteps == 0 ? "waiting" : "failed");
+            std::fflush(stdout);
+            return;
+        }
         luckText();
         for (GameId game = 1; game <= 5; ++game)
             generateAndClear(game);
@@ -88,6 +107,8 @@ public:
     bool exitAsked() const { return m_exitAsked; }
 
 private:
+    enum class KeepOpen { No, Yes };
+
     template <class T> T* child(const char* step, const QString& name)
     {
         T* found = m_window.findChild<T*>(name);
@@ -286,10 +307,10 @@ private:
         m_boxes.clear();
     }
 
-    void browser()
+    void browser(KeepOpen keepOpen = KeepOpen::No)
     {
         const char* step = "browser";
-        LoopbackServer server;
+        LoopbackServer& server = m_server;
         if (!check(step, server.isListening(), QStringLiteral("no loopback server")))
             return;
         Web::Testing::setSiteHost(Web::Site::Results, server.host());
@@ -333,11 +354,113 @@ private:
         check(step, server.requests().contains(QStringLiteral("/ruvud649.html")),
             QStringLiteral("the results page was not asked for"));
 
+        // A page that uses every kind of storage a page has; each step has a
+        // while to end, and the page goes on to the next page in any case.
+        server.addPage(QStringLiteral("/storage"), QString(),
+            QStringLiteral(
+                "<script>"
+                "function step(f) { return function() {"
+                "  var late = new Promise(function(done) { setTimeout(done, 2000); });"
+                "  try { return Promise.race([Promise.resolve(f()).catch(function() {}), late]); }"
+                "  catch (e) { return 0; } }; }"
+                "Promise.resolve()"
+                ".then(step(function() { return new Promise(function(done) {"
+                "  var r = indexedDB.open('db', 1);"
+                "  r.onupgradeneeded = function() { r.result.createObjectStore('s'); };"
+                "  r.onsuccess = r.onerror = done; }); }))"
+                ".then(step(function() { return caches.open('c').then(function(c) {"
+                "  return c.put('/x', new Response('x')); }); }))"
+                ".then(step(function() { return navigator.storage.estimate(); }))"
+                ".then(step(function() { return navigator.serviceWorker.register('/sw.js'); }))"
+                ".then(step(function() { localStorage.setItem('k', 'v'); }))"
+                ".then(function() { location.href = '/stored'; });"
+                "</script>"));
+        server.addRaw(QStringLiteral("/sw.js"), "Content-Type: text/javascript\r\n",
+            "self.addEventListener('fetch', function() {});");
+        address->setEditText(server.url(QStringLiteral("/storage")));
+        QTest::keyClick(address, Qt::Key_Return);
+        captionIs(QStringLiteral("Page /stored"));
+
+        // An https page whose certificate is refused.
+        LoopbackServer& secure = m_secure;
+        if (check(step, secure.isListening(),
+                QStringLiteral("no https server: ") + secure.problem())) {
+            address->setEditText(secure.url(QStringLiteral("/secure")));
+            QTest::keyClick(address, Qt::Key_Return);
+            // The caption goes from the page before to the engine's error page.
+            const bool ended = waitFor(
+                [&] {
+                    return window && secure.connections() > 0 && !window->windowTitle().isEmpty()
+                        && window->windowTitle() != QLatin1String("Working...")
+                        && window->windowTitle() != QLatin1String("Page /stored");
+                },
+                PageWait);
+            check(step, ended, QStringLiteral("the https page did not end loading"));
+            check(step, !secure.requests().contains(QStringLiteral("/secure")),
+                QStringLiteral("the page of a refused certificate was asked for"));
+        }
+
+        if (keepOpen == KeepOpen::Yes) {
+            // The https page again, so that the engine is busy when the run ends.
+            address->setEditText(secure.url(QStringLiteral("/secure")));
+            QTest::keyClick(address, Qt::Key_Return);
+            return;
+        }
         window->close();
         check(step, waitFor([&] { return window.isNull() && BrowserLoader::window() == nullptr; }),
             QStringLiteral("the browser did not go when closed"));
         check(step, m_boxes.count() == 0, QStringLiteral("a message box came up"));
         backToMenu(step, 1);
+    }
+
+    // The browser opens from the logo on a page that is still loading, or on
+    // one that holds a box of its own up; then File > Exit.
+    void exitDuring(const QString& during)
+    {
+        const char* step = "exit during";
+        const bool box = during == QLatin1String("box");
+        if (box) {
+            m_server.addPage(QStringLiteral("/ruvud649.html"), QStringLiteral("Box"),
+                QStringLiteral("<script>alert('A box of the page.');</script>"));
+        } else {
+            m_server.addPage(QStringLiteral("/ruvud649.html"), QStringLiteral("Never"),
+                QStringLiteral("<p>Too late.</p>"), 60000);
+        }
+        Web::Testing::setSiteHost(Web::Site::Results, m_server.host());
+        if (!openGame(step, 1))
+            return;
+        click(step, QStringLiteral("imglotto649"));
+        QPointer<QWidget> window = BrowserLoader::window();
+        if (!check(step, window != nullptr, QStringLiteral("the logo opened no browser")))
+            return;
+        // A box of the page runs an event loop of its own until it is answered:
+        // the state is watched from a timer, which runs inside it too.
+        auto* watch = new QTimer(qApp);
+        watch->setInterval(20);
+        QElapsedTimer waited;
+        waited.start();
+        QObject::connect(watch, &QTimer::timeout, qApp, [this, watch, window, box, waited, step] {
+            bool ready = false;
+            if (window && !box) {
+                ready = window->windowTitle() == QLatin1String("Working...");
+            } else if (window) {
+                const auto boxes = window->findChildren<QDialog*>(QStringLiteral("pageBox"));
+                ready = std::any_of(
+                    boxes.begin(), boxes.end(), [](QDialog* shown) { return shown->isVisible(); });
+            }
+            if (ready) {
+                watch->deleteLater();
+                watch->stop();
+                exitProgram();
+            } else if (waited.elapsed() > PageWait) {
+                watch->stop();
+                check(step, false,
+                    box ? QStringLiteral("the page's box did not come up")
+                        : QStringLiteral("the page was not loading"));
+                QCoreApplication::exit(4);
+            }
+        });
+        watch->start();
     }
 
     void exitProgram()
@@ -359,6 +482,10 @@ private:
 
     frmmain& m_window;
     MessageBoxRecorder& m_boxes;
+    // The browser's sites, as long as the run: a run that ends by SIGTERM
+    // ends with a page of theirs open.
+    LoopbackServer m_server;
+    LoopbackServer m_secure { LoopbackServer::Scheme::Https };
     bool m_exitAsked = false;
 };
 

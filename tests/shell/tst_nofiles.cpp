@@ -1,3 +1,4 @@
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -9,16 +10,19 @@
 #include "cupsscheduler.h"
 #include "support/testmain.h"
 
-// The program keeps nothing between runs: a whole run of it, with its home,
-// every desktop data and configuration folder, its temporary folder and its
-// working folder pointed at empty folders, leaves nothing of its own there.
+// The program keeps nothing between runs: a run of it, with its home, every
+// desktop data and configuration folder, its temporary folder and its working
+// folder pointed at empty folders, leaves nothing of its own there: a whole
+// run ended by File > Exit, and a run ended by SIGTERM while the browser is
+// open on pages that use every kind of storage a page has.
 class TestNoFiles : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void fullRunLeavesNothing();
+    void runLeavesNothing_data();
+    void runLeavesNothing();
 
 private:
     CupsScheduler m_cups;
@@ -65,8 +69,16 @@ void TestNoFiles::initTestCase()
     }
 }
 
-void TestNoFiles::fullRunLeavesNothing()
+void TestNoFiles::runLeavesNothing_data()
 {
+    QTest::addColumn<bool>("terminated");
+    QTest::newRow("every command, then File > Exit") << false;
+    QTest::newRow("SIGTERM with the browser open") << true;
+}
+
+void TestNoFiles::runLeavesNothing()
+{
+    QFETCH(bool, terminated);
     QTemporaryDir root;
     QVERIFY(root.isValid());
     const QDir dir(root.path());
@@ -87,6 +99,8 @@ void TestNoFiles::fullRunLeavesNothing()
     env.insert(QStringLiteral("RUVUD_SCENARIO_CUPS_SPOOL"), m_cups.spoolPath());
     env.remove(QStringLiteral("LPDEST"));
     env.remove(QStringLiteral("PRINTER"));
+    if (terminated)
+        env.insert(QStringLiteral("RUVUD_SCENARIO_UNTIL_TERM"), QStringLiteral("1"));
 
     QProcess program;
     program.setProcessEnvironment(env);
@@ -94,17 +108,31 @@ void TestNoFiles::fullRunLeavesNothing()
     program.setProcessChannelMode(QProcess::SeparateChannels);
     program.start(QStringLiteral(RUVUD_SCENARIO_DRIVER), {});
     QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
+    QByteArray printed;
+    if (terminated) {
+        // The driver says when its pages are open; then the run is ended.
+        QDeadlineTimer deadline(50000);
+        while (!printed.contains('\n') && !deadline.hasExpired()
+            && program.state() == QProcess::Running) {
+            program.waitForReadyRead(200);
+            printed += program.readAllStandardOutput();
+        }
+        if (printed.startsWith("waiting"))
+            program.terminate();
+    }
     const bool ended = program.waitForFinished(50000);
     if (!ended) {
         program.kill();
         program.waitForFinished(5000);
     }
+    printed += program.readAllStandardOutput();
     const QString said = QString::fromLocal8Bit(program.readAllStandardError());
-    const bool succeeded
-        = ended && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
+    const bool succeeded = terminated
+        ? ended && printed.startsWith("waiting") && program.exitStatus() == QProcess::CrashExit
+        : ended && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
     if (!succeeded) {
         // In full: a failure message of the test is cut short.
-        qInfo().noquote() << "what the run printed:\n" + said;
+        qInfo().noquote() << "what the run printed:\n" + QString::fromLocal8Bit(printed) + said;
     }
     QStringList failedSteps;
     for (const QString& line : said.split(u'\n')) {
@@ -116,7 +144,8 @@ void TestNoFiles::fullRunLeavesNothing()
         qPrintable(QStringLiteral("the run failed (status %1); its output is above\n%2")
                        .arg(program.exitCode())
                        .arg(failedSteps.join(u'\n'))));
-    QCOMPARE(m_cups.jobDocuments().size(), 1);
+    if (!terminated)
+        QCOMPARE(m_cups.jobDocuments().size(), 1);
 
     // Everything below the root, except the folders made above.
     QStringList entries;

@@ -1,13 +1,24 @@
 #include "loopbackserver.h"
 
+#include <QFile>
 #include <QPointer>
+#include <QProcess>
+#include <QSslSocket>
+#include <QTemporaryDir>
 #include <QTcpSocket>
 #include <QTimer>
 
 LoopbackServer::LoopbackServer(QObject* parent)
-    : QTcpServer(parent)
+    : LoopbackServer(Scheme::Http, parent)
 {
-    listen(QHostAddress::LocalHost, 0);
+}
+
+LoopbackServer::LoopbackServer(Scheme scheme, QObject* parent)
+    : QTcpServer(parent)
+    , m_scheme(scheme)
+{
+    if (scheme == Scheme::Http || makeCertificate())
+        listen(QHostAddress::LocalHost, 0);
     addPage(QStringLiteral("/a"), QStringLiteral("Page A"),
         QStringLiteral("<p>First page. <a id=\"toB\" href=\"/b\">To page B</a></p>"));
     addPage(QStringLiteral("/b"), QStringLiteral("Page B"),
@@ -27,7 +38,68 @@ QString LoopbackServer::host() const
 
 QString LoopbackServer::url(const QString& path) const
 {
-    return QStringLiteral("http://") + host() + path;
+    return (m_scheme == Scheme::Https ? QStringLiteral("https://") : QStringLiteral("http://"))
+        + host() + path;
+}
+
+bool LoopbackServer::makeCertificate()
+{
+    if (!QSslSocket::supportsSsl()) {
+        m_problem = QStringLiteral("no TLS backend in Qt Network");
+        return false;
+    }
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        m_problem = QStringLiteral("no temporary folder for the certificate");
+        return false;
+    }
+    QProcess openssl;
+    openssl.setWorkingDirectory(dir.path());
+    openssl.setProcessChannelMode(QProcess::MergedChannels);
+    openssl.start(QStringLiteral("openssl"),
+        { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+            QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+            QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+            QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+            QStringLiteral("-keyout"), dir.filePath(QStringLiteral("key.pem")),
+            QStringLiteral("-out"), dir.filePath(QStringLiteral("cert.pem")) });
+    if (!openssl.waitForFinished(20000) || openssl.exitStatus() != QProcess::NormalExit
+        || openssl.exitCode() != 0) {
+        m_problem = QStringLiteral("openssl made no certificate: %1 %2")
+                        .arg(openssl.errorString(), QString::fromLocal8Bit(openssl.readAll()));
+        return false;
+    }
+    QFile certificate(dir.filePath(QStringLiteral("cert.pem")));
+    QFile key(dir.filePath(QStringLiteral("key.pem")));
+    if (certificate.open(QIODevice::ReadOnly))
+        m_certificate = QSslCertificate(&certificate, QSsl::Pem);
+    if (key.open(QIODevice::ReadOnly))
+        m_key = QSslKey(&key, QSsl::Rsa, QSsl::Pem);
+    if (m_certificate.isNull() || m_key.isNull()) {
+        m_problem = QStringLiteral("the certificate made by openssl could not be read");
+        return false;
+    }
+    return true;
+}
+
+void LoopbackServer::incomingConnection(qintptr descriptor)
+{
+    ++m_connections;
+    if (m_scheme == Scheme::Http) {
+        QTcpServer::incomingConnection(descriptor);
+        return;
+    }
+    auto* socket = new QSslSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return;
+    }
+    socket->setLocalCertificate(m_certificate);
+    socket->setPrivateKey(m_key);
+    // A browser that refuses the certificate drops the connection.
+    connect(socket, &QSslSocket::sslErrors, socket, [socket] { socket->abort(); });
+    socket->startServerEncryption();
+    addPendingConnection(socket);
 }
 
 void LoopbackServer::addPage(

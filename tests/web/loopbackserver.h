@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QHash>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QStringList>
 #include <QTcpServer>
 
@@ -20,12 +22,19 @@ public:
         QByteArray password = {};
     };
 
-    // Listens on a free port of 127.0.0.1.
+    enum class Scheme { Http, Https };
+
+    // Listens on a free port of 127.0.0.1. With https it serves under a
+    // self-signed certificate made for it with the openssl tool; when that
+    // fails it does not listen and problem() says why.
     explicit LoopbackServer(QObject* parent = nullptr);
+    explicit LoopbackServer(Scheme scheme, QObject* parent = nullptr);
+
+    QString problem() const { return m_problem; }
 
     // "127.0.0.1:port", a host setting that points here.
     QString host() const;
-    // "http://127.0.0.1:port" + path.
+    // "http://127.0.0.1:port" + path (or "https://...").
     QString url(const QString& path) const;
 
     void addPage(
@@ -36,6 +45,8 @@ public:
     // A page behind basic authentication with this name and password.
     void protect(const QString& path, const QByteArray& user, const QByteArray& password);
 
+    // How many connections came in.
+    int connections() const { return m_connections; }
     // The paths asked for, in order.
     const QStringList& requests() const { return m_requests; }
 
@@ -45,8 +56,18 @@ public:
     // A loopback port that nobody serves.
     static quint16 closedPort();
 
+protected:
+    void incomingConnection(qintptr descriptor) override;
+
 private:
     void serve(class QTcpSocket* socket);
+    bool makeCertificate();
+
+    Scheme m_scheme = Scheme::Http;
+    int m_connections = 0;
+    QString m_problem;
+    QSslCertificate m_certificate;
+    QSslKey m_key;
 
     QHash<QString, Page> m_pages;
     QStringList m_requests;

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -9,8 +10,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <functional>
 #include <optional>
 #include <QWebEnginePage>
+#include <QWebEngineHistory>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
@@ -49,6 +52,7 @@ private slots:
     void addressBoxNavigatesOnlyOnChoiceOrEnter();
     void backOnFirstPage();
     void stopWhileLoading();
+    void busyFollowsTheEngine();
     void linkInsidePage();
     void backAndForward();
     void homeAndSearch();
@@ -640,6 +644,65 @@ void TestFrmBrowser::stopWhileLoading()
     QTest::qWait(LoopbackServer::SlowMs + 200);
     QCOMPARE(window->brwWebBrowser->locationURL(), m_server->url("/a"));
     QCOMPARE(window->windowTitle(), QStringLiteral("Page A"));
+}
+
+// Busy from the request on, before the engine has started its load, until the
+// load ends; a request that loads nothing (a script, another place of the same
+// page, a step in the history of entries the page pushed) ends at once.
+void TestFrmBrowser::busyFollowsTheEngine()
+{
+    frmBrowser* window = open(m_server->url("/a"));
+    QVERIFY(window->brwWebBrowser->busy());
+    QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Page A"), Wait);
+    waitIdle(window);
+
+    const int slowBefore = m_server->requests().count("/slow");
+    window->cboAddress->setEditText(m_server->url("/slow"));
+    QTest::keyClick(window->cboAddress, Qt::Key_Return);
+    QVERIFY(window->brwWebBrowser->busy());
+    QElapsedTimer loading;
+    loading.start();
+    waitIdle(window);
+    QVERIFY2(loading.elapsed() >= LoopbackServer::SlowMs - 100,
+        qPrintable(QString::number(loading.elapsed())));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Slow page"));
+
+    // Each would leave the caption at "Working..." were it waiting for a load.
+    auto type = [window](const QString& text) {
+        window->cboAddress->setEditText(text);
+        QTest::keyClick(window->cboAddress, Qt::Key_Return);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        { "a place on the same page", [&] { type(m_server->url("/slow#end")); } },
+        { "a script", [&] { type(QStringLiteral("javascript:void(0)")); } },
+        { "Back to the entry before one the page pushed",
+            [&] {
+                window->brwWebBrowser->view()->page()->runJavaScript(
+                    QStringLiteral("history.pushState({}, '', '/pushed')"));
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    window->brwWebBrowser->locationURL().endsWith("/pushed"), Wait);
+                clickButton(window, "Back");
+            } },
+        { "Forward to it again", [&] { clickButton(window, "Forward"); } },
+        { "Back to an entry of the same address",
+            [&] {
+                window->brwWebBrowser->view()->page()->runJavaScript(
+                    QStringLiteral("history.pushState({}, '', '/pushed')"));
+                QTRY_COMPARE_WITH_TIMEOUT(
+                    window->brwWebBrowser->view()->history()->count(), 5, Wait);
+                clickButton(window, "Back");
+            } },
+    };
+    for (const Step& step : steps) {
+        step.run();
+        QVERIFY2(QTest::qWaitFor([&] { return !window->timTimer->isActive(); }, 1000), step.what);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Slow page"));
+    }
+    QCOMPARE(m_server->requests().count("/slow"), slowBefore + 1);
 }
 
 void TestFrmBrowser::linkInsidePage()

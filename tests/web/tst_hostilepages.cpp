@@ -3,9 +3,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -85,6 +87,8 @@ private:
     void permissionsNeverGranted();
     void fileAndChromeUnreachableFromPage();
     void storageGoneWhenReopened();
+    void selfSignedRefused();
+    void exitWhileLoadingOrBoxUp();
 
     LoopbackServer* m_server = nullptr;
     QPointer<frmBrowser> m_window;
@@ -230,6 +234,10 @@ void TestHostilePages::hostilePage_data()
         << Case(&TestHostilePages::fileAndChromeUnreachableFromPage);
     QTest::newRow("held: storage is gone when the window opens again")
         << Case(&TestHostilePages::storageGoneWhenReopened);
+    QTest::newRow("held: a self-signed certificate is refused with no way past it")
+        << Case(&TestHostilePages::selfSignedRefused);
+    QTest::newRow("held: Exit with a page loading or a box up")
+        << Case(&TestHostilePages::exitWhileLoadingOrBoxUp);
 }
 
 void TestHostilePages::hostilePage()
@@ -572,6 +580,91 @@ void TestHostilePages::storageGoneWhenReopened()
     openAt("/store", "Store");
     QCOMPARE(evaluate("String(localStorage.getItem('k'))").toString(), QStringLiteral("null"));
     QCOMPARE(evaluate("document.cookie").toString(), QString());
+}
+
+// The page behind a self-signed certificate is never asked for: not on the
+// first try, not on Refresh, and the user is offered no way to go on.
+void TestHostilePages::selfSignedRefused()
+{
+    LoopbackServer secure(LoopbackServer::Scheme::Https);
+    QVERIFY2(secure.isListening(), qPrintable(secure.problem()));
+    m_server->addPage("/start", "Start", "<p>Start.</p>");
+    frmBrowser* window = openAt("/start", "Start");
+    waitIdle();
+    QSignalSpy ended(window->brwWebBrowser->page(), &QWebEnginePage::loadFinished);
+    typeAndEnter(secure.url("/secure"));
+    QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), Wait);
+    QCOMPARE(ended.first().first().toBool(), false);
+    clickButton("Refresh");
+    QTRY_VERIFY_WITH_TIMEOUT(ended.size() >= 2, Wait);
+    waitIdle();
+    QVERIFY(secure.connections() >= 2);
+    QCOMPARE(secure.requests(), QStringList());
+    // The engine's error page, with nothing to click on.
+    QCOMPARE(window->brwWebBrowser->view()->url(), QUrl(secure.url("/secure")));
+    QCOMPARE(evaluate("document.links.length + document.forms.length").toInt(), 0);
+    QCOMPARE(m_boxes->count(), 0);
+}
+
+namespace {
+
+// The processes whose environment holds this line.
+QList<qint64> processesWith(const QByteArray& line)
+{
+    QList<qint64> found;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& entry : entries) {
+        bool isPid = false;
+        const qint64 pid = entry.toLongLong(&isPid);
+        if (!isPid)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        // An ended process that waits for its parent is no process any more.
+        if (!stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z "))
+            continue;
+        QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (environment.open(QIODevice::ReadOnly)
+            && environment.readAll().split('\0').contains(line))
+            found << pid;
+    }
+    return found;
+}
+
+} // namespace
+
+// The whole program, with the browser on a page that is still loading and
+// with a box of the page up: File > Exit ends it with status 0, and no process
+// of the web engine stays behind.
+void TestHostilePages::exitWhileLoadingOrBoxUp()
+{
+    for (const char* during : { "loading", "box" }) {
+        const QByteArray mark = QByteArray("RUVUD_EXIT_RUN=") + during + '-'
+            + QByteArray::number(QCoreApplication::applicationPid());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("RUVUD_SCENARIO_EXIT_DURING"), QLatin1String(during));
+        const int equals = mark.indexOf('=');
+        env.insert(
+            QString::fromLatin1(mark.left(equals)), QString::fromLatin1(mark.mid(equals + 1)));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(RUVUD_SCENARIO_DRIVER), {});
+        QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
+        const bool ended = program.waitForFinished(Wait + 20000);
+        if (!ended) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+        const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+        const QString what = QStringLiteral("%1: %2").arg(QLatin1String(during), said.right(2000));
+        QVERIFY2(ended, qPrintable(what));
+        QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
+            qPrintable(what));
+        QVERIFY2(!said.contains(QLatin1String("FAILED ")), qPrintable(what));
+        QTRY_VERIFY2_WITH_TIMEOUT(processesWith(mark).isEmpty(),
+            qPrintable(
+                QStringLiteral("%1: engine processes stay behind").arg(QLatin1String(during))),
+            Wait);
+    }
 }
 
 RUVUD_TEST_MAIN(TestHostilePages)
