@@ -10,7 +10,7 @@
 #include "support/testmain.h"
 
 // Work the start leaves until it is needed comes out as it would have at once:
-// the size of a number label made hidden, the menu bar's overflow icon.
+// the size of a label made hidden, the menu bar's overflow icon.
 
 class TestDeferredWork : public QObject
 {
