@@ -1,5 +1,6 @@
 #include "programstyle.h"
 
+#include <QApplication>
 #include <QIconEngine>
 #include <QPointer>
 #include <QWidget>
@@ -53,8 +54,9 @@ private:
     {
         if (!m_loaded) {
             m_loaded = true;
-            if (m_style != nullptr)
-                m_icon = m_style->standardIcon(m_which, nullptr, m_widget.data());
+            // A style set since then has replaced the one that was asked.
+            const QStyle* style = m_style != nullptr ? m_style.data() : QApplication::style();
+            m_icon = style->standardIcon(m_which, nullptr, m_widget.data());
         }
         return m_icon;
     }
