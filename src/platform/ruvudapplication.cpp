@@ -1,6 +1,7 @@
 #include "ruvudapplication.h"
 
 #include "failure.h"
+#include "programstyle.h"
 #include "windowtitles.h"
 
 #include <exception>
@@ -15,6 +16,7 @@ RuvudApplication::RuvudApplication(int& argc, char** argv)
     setOrganizationName(QStringLiteral("Orvane Software Inc."));
     setApplicationVersion(QStringLiteral("1.0"));
     setDesktopFileName(QStringLiteral("com.orvanesoftware.RuvudZelvo"));
+    setStyle(new ProgramStyle);
 }
 
 void RuvudApplication::prepare()

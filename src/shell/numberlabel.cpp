@@ -1,5 +1,7 @@
 #include "numberlabel.h"
 
+#include "platform/autosize.h"
+
 #include <QLabel>
 
 namespace NumberLabel {
@@ -8,7 +10,8 @@ void show(QLabel* label, const QString& caption)
 {
     label->setText(caption);
     label->setAccessibleName(caption == Placeholder ? QStringLiteral("No number") : caption);
-    label->adjustSize();
+    // Most number labels are made on panels that are not on screen.
+    AutoSize::fit(label);
 }
 
 } // namespace NumberLabel

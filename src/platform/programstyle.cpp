@@ -1,0 +1,82 @@
+#include "programstyle.h"
+
+#include <QApplication>
+#include <QIconEngine>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+// Stands for the base style's icon and asks the style for it on first use.
+class DeferredIconEngine : public QIconEngine
+{
+public:
+    DeferredIconEngine(const QStyle* style, QStyle::StandardPixmap which, const QWidget* widget)
+        : m_style(const_cast<QStyle*>(style))
+        , m_which(which)
+        , m_widget(const_cast<QWidget*>(widget))
+    {
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(
+        const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        // `size` is in device pixels; the icon is asked in device-independent ones.
+        const QSize logical = scale > 0 ? (QSizeF(size) / scale).toSize() : size;
+        return icon().pixmap(logical, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    QString iconName() override { return icon().name(); }
+    // The base styles always have a picture for these; it is not read to say so.
+    bool isNull() override { return m_loaded && m_icon.isNull(); }
+    QString key() const override { return QStringLiteral("DeferredIconEngine"); }
+    QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
+
+private:
+    DeferredIconEngine(const DeferredIconEngine& other) = default;
+
+    const QIcon& icon()
+    {
+        if (!m_loaded) {
+            m_loaded = true;
+            // A style set since then has replaced the one that was asked.
+            const QStyle* style = m_style != nullptr ? m_style.data() : QApplication::style();
+            m_icon = style->standardIcon(m_which, nullptr, m_widget.data());
+        }
+        return m_icon;
+    }
+
+    // QPointer holds no const objects; these are only read.
+    QPointer<QStyle> m_style;
+    QStyle::StandardPixmap m_which;
+    QPointer<QWidget> m_widget;
+    bool m_loaded = false;
+    QIcon m_icon;
+};
+
+} // namespace
+
+ProgramStyle::ProgramStyle() = default;
+
+QIcon ProgramStyle::standardIcon(
+    StandardPixmap standardIcon, const QStyleOption* option, const QWidget* widget) const
+{
+    if (standardIcon == SP_ToolBarHorizontalExtensionButton && option == nullptr)
+        return QIcon(new DeferredIconEngine(baseStyle(), standardIcon, widget));
+    return QProxyStyle::standardIcon(standardIcon, option, widget);
+}
