@@ -1,13 +1,11 @@
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "cupsscheduler.h"
+#include "support/emptyfolders.h"
 #include "support/testmain.h"
 
 // The program keeps nothing between runs: a run of it, with its home, every
@@ -42,10 +40,6 @@ const Allowed AllowedEntries[] = {
         "fontconfig's cache of the system fonts, kept for every program that uses fonts" },
 };
 
-// The folders the run gets, each empty before it.
-const char* const Folders[]
-    = { "home", "config", "data", "cache", "state", "runtime", "tmp", "work" };
-
 const Allowed* allowance(const QString& relative)
 {
     for (const Allowed& entry : AllowedEntries) {
@@ -79,22 +73,9 @@ void TestNoFiles::runLeavesNothing_data()
 void TestNoFiles::runLeavesNothing()
 {
     QFETCH(bool, terminated);
-    QTemporaryDir root;
-    QVERIFY(root.isValid());
-    const QDir dir(root.path());
-    for (const char* folder : Folders)
-        QVERIFY(dir.mkdir(QLatin1String(folder)));
-    QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
-    env.insert(QStringLiteral("XDG_STATE_HOME"), dir.filePath(QStringLiteral("state")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("runtime")));
-    env.insert(QStringLiteral("TMPDIR"), dir.filePath(QStringLiteral("tmp")));
+    const EmptyFolders folders;
+    QVERIFY(folders.isValid());
+    QProcessEnvironment env = folders.environment();
     env.insert(QStringLiteral("CUPS_SERVER"), m_cups.socketPath());
     env.insert(QStringLiteral("RUVUD_SCENARIO_CUPS_SPOOL"), m_cups.spoolPath());
     env.remove(QStringLiteral("LPDEST"));
@@ -104,7 +85,7 @@ void TestNoFiles::runLeavesNothing()
 
     QProcess program;
     program.setProcessEnvironment(env);
-    program.setWorkingDirectory(dir.filePath(QStringLiteral("work")));
+    program.setWorkingDirectory(folders.path("work"));
     program.setProcessChannelMode(QProcess::SeparateChannels);
     program.start(QStringLiteral(RUVUD_SCENARIO_DRIVER), {});
     QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
@@ -148,19 +129,10 @@ void TestNoFiles::runLeavesNothing()
         QCOMPARE(m_cups.jobDocuments().size(), 1);
 
     // Everything below the root, except the folders made above.
-    QStringList entries;
-    QDirIterator it(root.path(),
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-        QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString relative = dir.relativeFilePath(it.next());
-        if (relative.contains(u'/'))
-            entries << relative;
-    }
-    entries.sort();
+    const QStringList entries = folders.leftovers();
     QStringList listing, unexpected;
     for (const QString& relative : entries) {
-        const QFileInfo entry(dir.filePath(relative));
+        const QFileInfo entry(folders.filePath(relative));
         const QString kind = entry.isSymLink() ? QStringLiteral("link")
             : entry.isDir()                    ? QStringLiteral("folder")
                                                : QStringLiteral("%1 bytes").arg(entry.size());

@@ -1,16 +1,13 @@
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QImage>
 #include <QOpenGLContext>
 #include <QProcess>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
 #include "loopbackserver.h"
 #include "shell/frmmain.h"
+#include "support/emptyfolders.h"
 #include "support/findchild.h"
 #include "support/testmain.h"
 #include "web/browserloader.h"
@@ -137,25 +134,11 @@ void TestWebDesktop::drawnPageLeavesNoFiles()
 
     // What the system's libraries may keep, with the reason.
     const QString fontconfig = QStringLiteral("cache/fontconfig");
-    const char* const folders[] = { "home", "config", "data", "cache", "state", "runtime", "tmp" };
 
-    QTemporaryDir root;
-    QVERIFY(root.isValid());
-    const QDir dir(root.path());
-    for (const char* folder : folders)
-        QVERIFY(dir.mkdir(QLatin1String(folder)));
-    QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const EmptyFolders folders;
+    QVERIFY(folders.isValid());
+    QProcessEnvironment env = folders.environment();
     env.insert(QStringLiteral("RUVUD_WEBDESKTOP_CHILD"), QStringLiteral("1"));
-    env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
-    env.insert(QStringLiteral("XDG_STATE_HOME"), dir.filePath(QStringLiteral("state")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("runtime")));
-    env.insert(QStringLiteral("TMPDIR"), dir.filePath(QStringLiteral("tmp")));
 
     QProcess child;
     child.setProcessEnvironment(env);
@@ -176,16 +159,10 @@ void TestWebDesktop::drawnPageLeavesNoFiles()
     QVERIFY2(passed, "the child run that draws a page failed; its output is above");
 
     QStringList unexpected;
-    QDirIterator it(root.path(),
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-        QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString relative = dir.relativeFilePath(it.next());
-        if (relative.contains(u'/') && relative != fontconfig
-            && !relative.startsWith(fontconfig + u'/'))
+    for (const QString& relative : folders.leftovers()) {
+        if (relative != fontconfig && !relative.startsWith(fontconfig + u'/'))
             unexpected << relative;
     }
-    unexpected.sort();
     QVERIFY2(unexpected.isEmpty(),
         qPrintable(QStringLiteral("the run left: ") + unexpected.join(QStringLiteral(", "))));
 }
