@@ -143,6 +143,19 @@ private:
             QStringLiteral("panel %1 did not open from the game menu").arg(game));
     }
 
+    // The browser on the results page of the loopback server, opened by the
+    // Ruvud 649 logo; null (with the step failed) when no browser opened.
+    QPointer<QWidget> openResultsPage(const char* step)
+    {
+        Web::Testing::setSiteHost(Web::Site::Results, m_server.host());
+        if (!openGame(step, 1))
+            return nullptr;
+        click(step, QStringLiteral("imglotto649"));
+        QPointer<QWidget> window = BrowserLoader::window();
+        check(step, window != nullptr, QStringLiteral("the logo opened no browser"));
+        return window;
+    }
+
     void backToMenu(const char* step, GameId game)
     {
         click(step, QStringLiteral("cmdback_%1").arg(game));
@@ -313,12 +326,8 @@ private:
         LoopbackServer& server = m_server;
         if (!check(step, server.isListening(), QStringLiteral("no loopback server")))
             return;
-        Web::Testing::setSiteHost(Web::Site::Results, server.host());
-        if (!openGame(step, 1))
-            return;
-        click(step, QStringLiteral("imglotto649"));
-        QPointer<QWidget> window = BrowserLoader::window();
-        if (!check(step, window != nullptr, QStringLiteral("the logo opened no browser")))
+        QPointer<QWidget> window = openResultsPage(step);
+        if (window == nullptr)
             return;
         auto captionIs = [&](const QString& title) {
             const bool shown
@@ -426,12 +435,8 @@ private:
             m_server.addPage(QStringLiteral("/ruvud649.html"), QStringLiteral("Never"),
                 QStringLiteral("<p>Too late.</p>"), 60000);
         }
-        Web::Testing::setSiteHost(Web::Site::Results, m_server.host());
-        if (!openGame(step, 1))
-            return;
-        click(step, QStringLiteral("imglotto649"));
-        QPointer<QWidget> window = BrowserLoader::window();
-        if (!check(step, window != nullptr, QStringLiteral("the logo opened no browser")))
+        QPointer<QWidget> window = openResultsPage(step);
+        if (window == nullptr)
             return;
         // A box of the page runs an event loop of its own until it is answered:
         // the state is watched from a timer, which runs inside it too.
