@@ -5,7 +5,7 @@
 // medians over the rounds. Besides its own lines it prints the table lines
 // that `make bench` gathers.
 //
-//   bench_startup [rounds]     (default 15 start-up rounds, 9 web rounds)
+//   bench_startup [rounds]     (default 25 start-up rounds, 15 web rounds)
 //
 // Start-up: the time from starting the process to its first window on screen
 // and the peak memory (VmHWM) then, of the program started as main.cpp starts
@@ -138,7 +138,7 @@ void printTable(const char* figure, double ours, double reference, const char* u
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 15;
+    const int rounds = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 25;
     const int webRounds = std::max(1, (rounds * 3 + 4) / 5);
     const QDir here(QCoreApplication::applicationDirPath());
     const auto path = [&](const char* name) { return here.filePath(QLatin1String(name)); };

@@ -1,6 +1,7 @@
 #include "frmmain.h"
 
 #include "artwork.h"
+#include "platform/autosize.h"
 #include "platform/caption.h"
 #include "platform/designfont.h"
 #include "platform/controlarray.h"
@@ -274,9 +275,12 @@ void frmmain::createNumberFrame(QFrame* panel, const GameInfo& info)
 {
     const GameLayout& spec = info.layout;
 
-    auto* frame = new QGroupBox(name(info.frameCaption), panel);
+    // The font before the title: a title set first is measured in a font
+    // that nothing shows.
+    auto* frame = new QGroupBox(panel);
     frame->setObjectName(name(info.numberFrame));
     frame->setFont(DesignFont::standard());
+    frame->setTitle(name(info.frameCaption));
     // The frame's background is the desktop's window colour, the nearest
     // role to an active window border.
     setBackground(frame, QApplication::palette().color(QPalette::Active, QPalette::Window));
@@ -303,9 +307,11 @@ QLabel* frmmain::createStatusLabel(QFrame* panel, const GameInfo& game)
         ControlArray::name(QStringLiteral("lblZelvoStatus"), game.statusLabelIndex),
         QStringLiteral("These numbers are filled with Zelvo."),
         DesignFont::make(QStringLiteral("Jokerman"), 14.25), game.layout.statusLeft,
-        game.layout.statusTop, 5205, 420, true);
+        game.layout.statusTop, 5205, 420, false);
     status->setAlignment(Qt::AlignCenter);
     status->hide();
+    // Sized to its text when Generate first shows it.
+    AutoSize::fit(status);
     return status;
 }
 
