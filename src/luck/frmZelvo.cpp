@@ -1,5 +1,6 @@
 #include "frmZelvo.h"
 
+#include "shell/artwork.h"
 #include "platform/caption.h"
 #include "platform/designfont.h"
 #include "platform/messagebox.h"
@@ -125,7 +126,7 @@ frmZelvo::frmZelvo()
 {
     setObjectName(QStringLiteral("frmZelvo"));
     setWindowTitle(QStringLiteral("Add/Remove Zelvo"));
-    setWindowIcon(QIcon(QStringLiteral(":/artwork/zelvo.svg")));
+    setWindowIcon(Artwork::icon(QStringLiteral("zelvo.svg")));
     setFont(DesignFont::standard());
     setSizeGripEnabled(false);
 

@@ -1,5 +1,6 @@
 #include "frmHelp.h"
 
+#include "shell/artwork.h"
 #include "platform/caption.h"
 #include "platform/designfont.h"
 #include "platform/settings.h"
@@ -85,7 +86,7 @@ frmHelp::frmHelp(QWidget* owner)
     setObjectName(QStringLiteral("frmHelp"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Help"));
-    setWindowIcon(QIcon(QStringLiteral(":/artwork/help.svg")));
+    setWindowIcon(Artwork::icon(QStringLiteral("help.svg")));
     setFont(DesignFont::standard());
     setFixedSize(Twips::size(11910, 8625));
 

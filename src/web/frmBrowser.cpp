@@ -1,5 +1,6 @@
 #include "frmBrowser.h"
 
+#include "shell/artwork.h"
 #include "platform/caption.h"
 #include "platform/designfont.h"
 #include "platform/failure.h"
@@ -102,7 +103,7 @@ void frmBrowser::createToolBar()
         "browser_refresh", "browser_home", "browser_search" };
     static const char* const keys[] = { "Back", "Forward", "Stop", "Refresh", "Home", "Search" };
     for (int i = 0; i < 6; ++i) {
-        imlIcons.append(QIcon(QStringLiteral(":/artwork/%1.svg").arg(QLatin1String(images[i]))));
+        imlIcons.append(Artwork::icon(QStringLiteral("%1.svg").arg(QLatin1String(images[i]))));
         const QString key = QLatin1String(keys[i]);
         QAction* action = tbToolBar->addAction(imlIcons.last(), key);
         action->setObjectName(QStringLiteral("tbToolBar_") + key);
