@@ -229,7 +229,7 @@ void TestMenuCommands::modalCommandsRunAfterTheActivation()
 
     if (byReader) {
         QAccessibleInterface* list
-            = QAccessible::queryAccessibleInterface(m_main->findChild<QMenu*>(menu));
+            = QAccessible::queryAccessibleInterface(namedChild<QMenu>(*m_main, menu));
         QAccessibleInterface* entry = nullptr;
         for (int i = 0; list != nullptr && i < list->childCount(); ++i) {
             if (list->child(i)->text(QAccessible::Name) == caption)
@@ -238,7 +238,7 @@ void TestMenuCommands::modalCommandsRunAfterTheActivation()
         QVERIFY2(entry != nullptr && entry->actionInterface() != nullptr, qPrintable(caption));
         entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     } else {
-        m_main->findChild<QAction*>(item)->trigger();
+        namedChild<QAction>(*m_main, item)->trigger();
     }
     // The activation has returned, and nothing has been asked or shown yet.
     QCOMPARE(m_boxes->count(), 0);

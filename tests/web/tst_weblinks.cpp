@@ -14,6 +14,7 @@
 #include "shell/frmmain.h"
 #include "platform/picturelabel.h"
 #include "platform/ruvud.h"
+#include "support/findchild.h"
 #include "support/seams.h"
 #include "support/testmain.h"
 #include "web/browserloader.h"
@@ -63,7 +64,7 @@ struct MainWindow {
                 frame->show();
             } else if (panel > 0) {
                 auto* picture
-                    = window.findChild<PictureLabel*>(QStringLiteral("imgpic_%1").arg(panel - 1));
+                    = namedChild<PictureLabel>(window, QStringLiteral("imgpic_%1").arg(panel - 1));
                 QTest::mouseClick(picture, Qt::LeftButton);
             }
             QVERIFY(frame->isVisible());
@@ -107,7 +108,7 @@ private slots:
 
 private:
     static QWidget* browser() { return BrowserLoader::window(); }
-    static QComboBox* addressBox() { return browser()->findChild<QComboBox*>("cboAddress"); }
+    static QComboBox* addressBox() { return namedChild<QComboBox>(*browser(), "cboAddress"); }
     void closeBrowser();
 
     LoopbackServer* m_server = nullptr;
