@@ -37,14 +37,4 @@ void guard(const std::function<void()>& step)
     }
 }
 
-bool ignore(const std::function<void()>& step) noexcept
-{
-    try {
-        step();
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 } // namespace Failure

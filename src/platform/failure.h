@@ -14,7 +14,4 @@ void report(const QString& description);
 // Runs `step`, sending any exception it throws to report().
 void guard(const std::function<void()>& step);
 
-// Runs `step` and drops any failure: for handlers that go on step by step.
-bool ignore(const std::function<void()>& step) noexcept;
-
 } // namespace Failure
