@@ -56,20 +56,11 @@ WebBrowser::WebBrowser(QWidget* parent)
     m_page->setParent(m_view);
     m_view->setPage(m_page);
 
-    m_notice = new QLabel(this);
-    m_notice->setObjectName(QStringLiteral("lblNotice"));
-    m_notice->setTextFormat(Qt::PlainText);
-    m_notice->setWordWrap(true);
-    m_notice->setMargin(4);
-    m_notice->setAutoFillBackground(true);
-    m_notice->setStyleSheet(QStringLiteral("background: #ffffe1; color: black;"));
-    m_notice->hide();
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_notice);
-    layout->addWidget(m_view);
+    // The notice above the page is made when there is first something to say.
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addWidget(m_view);
 
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
         m_loading = true;
@@ -114,13 +105,28 @@ WebBrowser::~WebBrowser()
 
 void WebBrowser::showNotice(const QString& text)
 {
+    if (m_notice == nullptr) {
+        if (text.isEmpty())
+            return;
+        m_notice = new QLabel(this);
+        m_notice->setObjectName(QStringLiteral("lblNotice"));
+        m_notice->setTextFormat(Qt::PlainText);
+        m_notice->setWordWrap(true);
+        m_notice->setMargin(4);
+        m_notice->setAutoFillBackground(true);
+        QPalette colours = m_notice->palette();
+        colours.setColor(QPalette::Window, QColor(0xff, 0xff, 0xe1));
+        colours.setColor(QPalette::WindowText, Qt::black);
+        m_notice->setPalette(colours);
+        m_layout->insertWidget(0, m_notice);
+    }
     m_notice->setText(text);
     m_notice->setVisible(!text.isEmpty());
 }
 
 QString WebBrowser::notice() const
 {
-    return m_notice->isVisible() ? m_notice->text() : QString();
+    return m_notice != nullptr && m_notice->isVisible() ? m_notice->text() : QString();
 }
 
 void WebBrowser::requested()

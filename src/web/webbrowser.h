@@ -4,6 +4,7 @@
 
 class BrowserPage;
 class QLabel;
+class QVBoxLayout;
 class QWebEngineProfile;
 class QWebEngineView;
 
@@ -107,6 +108,7 @@ private:
     QWebEngineView* m_view = nullptr;
     BrowserPage* m_page = nullptr;
     QLabel* m_notice = nullptr;
+    QVBoxLayout* m_layout = nullptr;
     // The page's process ended on its own: Refresh loads the page anew.
     bool m_pageGone = false;
     // Between the engine's loadStarted and loadFinished.
