@@ -1,8 +1,8 @@
 // The link commands of the running program against a loopback server: the
 // first link command of the run (which opens the browser module and the web
 // engine), from the click to the loaded page, printed as "first <ms>"; then,
-// with that browser window closed, a second link command with the module
-// already open, printed as "again <ms>".
+// Repeats times over, the browser window closed and a link command given with
+// the module already open, printed as "again <ms>", the median.
 #include "loopbackserver.h"
 
 #include "app/startup.h"
@@ -17,19 +17,23 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
+constexpr int Repeats = 7;
+
 // Runs a link command and waits for its page's title on the browser window.
-bool timeLink(void (*command)(), const QString& title, const char* word)
+double timeLink(void (*command)(), const QString& title)
 {
     QElapsedTimer clock;
     clock.start();
     command();
     QWidget* browser = BrowserLoader::window();
     if (browser == nullptr)
-        return false;
+        return -1;
     QEventLoop loop;
     QObject::connect(browser, &QWidget::windowTitleChanged, &loop, [&](const QString& caption) {
         if (caption == title)
@@ -37,10 +41,8 @@ bool timeLink(void (*command)(), const QString& title, const char* word)
     });
     QTimer::singleShot(60000, &loop, [&] { loop.exit(1); });
     if (browser->windowTitle() != title && loop.exec() != 0)
-        return false;
-    std::printf("%s %lld\n", word, static_cast<long long>(clock.elapsed()));
-    std::fflush(stdout);
-    return true;
+        return -1;
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
 } // namespace
@@ -59,12 +61,27 @@ int main(int argc, char** argv)
     if (!QTest::qWaitForWindowExposed(&window))
         return 2;
 
-    if (!timeLink(Web::imglotto649_Click, QStringLiteral("Page /ruvud649.html"), "first"))
+    const double first = timeLink(Web::imglotto649_Click, QStringLiteral("Page /ruvud649.html"));
+    if (first < 0)
         return 3;
-    BrowserLoader::window()->close();
-    QCoreApplication::processEvents();
-    if (!timeLink(Web::imgpick3_Click, QStringLiteral("Page /ontpick3.html"), "again"))
-        return 3;
+    std::printf("first %.2f\n", first);
+    std::fflush(stdout);
+
+    std::vector<double> againMs;
+    for (int i = 0; i < Repeats; ++i) {
+        BrowserLoader::window()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        const bool even = i % 2 == 0;
+        const double again = timeLink(even ? Web::imgpick3_Click : Web::imglotto649_Click,
+            even ? QStringLiteral("Page /ontpick3.html") : QStringLiteral("Page /ruvud649.html"));
+        if (again < 0)
+            return 3;
+        againMs.push_back(again);
+    }
+    std::sort(againMs.begin(), againMs.end());
+    std::printf("again %.2f\n", againMs[againMs.size() / 2]);
+    std::fflush(stdout);
     delete BrowserLoader::window();
     return 0;
 }
