@@ -2,7 +2,7 @@
 // QPlainTextEdit of the same size, font and wrap mode in the same run. Each
 // round pastes into both, in alternating order; the medians are printed.
 //
-//   bench_paste [rounds for 1 MB] [rounds for 20 MB]     (default 21 and 5)
+//   bench_paste [rounds for 1 MB] [rounds for 20 MB]     (default 21 and 11)
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <QApplication>
@@ -104,7 +104,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     WindowOwner windows;
     const int smallRounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
-    const int largeRounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const int largeRounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 11;
 
     frmZelvo& window = frmZelvo::instance();
     window.show();
