@@ -61,7 +61,16 @@ int main(int argc, char** argv)
     if (!QTest::qWaitForWindowExposed(&window))
         return 2;
 
-    const double first = timeLink(Web::imglotto649_Click, QStringLiteral("Page /ruvud649.html"));
+    // The links alternate between two pages, each with the title the server gives it.
+    const struct {
+        void (*command)();
+        QString title;
+    } links[] = {
+        { Web::imglotto649_Click, QStringLiteral("Page /ruvud649.html") },
+        { Web::imgpick3_Click, QStringLiteral("Page /ontpick3.html") },
+    };
+
+    const double first = timeLink(links[0].command, links[0].title);
     if (first < 0)
         return 3;
     std::printf("first %.2f\n", first);
@@ -72,9 +81,8 @@ int main(int argc, char** argv)
         BrowserLoader::window()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
-        const bool even = i % 2 == 0;
-        const double again = timeLink(even ? Web::imgpick3_Click : Web::imglotto649_Click,
-            even ? QStringLiteral("Page /ontpick3.html") : QStringLiteral("Page /ruvud649.html"));
+        const auto& link = links[(i + 1) % 2];
+        const double again = timeLink(link.command, link.title);
         if (again < 0)
             return 3;
         againMs.push_back(again);
