@@ -60,12 +60,14 @@ screenshots: build
 	@cp $(BUILD)/scale2/ruvud649.png docs/screenshots/ruvud649-scale2.png
 
 # The Debian package of debian/, built by dpkg-buildpackage (unsigned) into
-# $(BUILD)/deb; `make package-check` runs Debian's checks on it.
+# $(BUILD)/deb; `make package-check` runs Debian's checks on it, all of them or
+# those named, e.g. `make package-check CHECKS="lintian hardening"`.
+CHECKS ?= lintian hardening reproducible piuparts autopkgtest
 package: deps
 	@bash scripts/build-package.sh $(BUILD)/deb $(JOBS)
 
 package-check: package
-	@bash scripts/package-check.sh $(BUILD)/deb $(JOBS)
+	@bash scripts/package-check.sh $(BUILD)/deb $(JOBS) $(CHECKS)
 
 # The test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer
 # in a second build folder (the package test is left out). The web engine's

@@ -25,7 +25,8 @@ failed=()
 step() { echo; echo "== $1"; }
 
 check_lintian() {
-    # Overrides, each with its reason, are in debian/ruvud-zelvo.lintian-overrides.
+    # There is no override; one would go in debian/ruvud-zelvo.lintian-overrides,
+    # with its reason in a comment above it.
     lintian --fail-on error,warning --display-info --info "$changes"
 }
 
@@ -92,16 +93,35 @@ check_piuparts() {
     local tarball m
     tarball=$(base_tarball)
     m=$(mirror)
-    piuparts --basetgz="$tarball" --distribution=bookworm --mirror="$m main" \
+    # With the recommended packages, as apt installs it by default.
+    piuparts --basetgz="$tarball" --distribution=bookworm --mirror="$m main" --install-recommends \
         --tmpdir="${TMPDIR:-/tmp}" --log-file="$out/piuparts.log" "$deb" >/dev/null ||
         { grep -E "ERROR|FAIL" "$out/piuparts.log" | head -n 40; return 1; }
     tail -n 1 "$out/piuparts.log"
 }
 
 check_autopkgtest() {
-    local tarball
+    # A throw-away copy of the clean root, with the kernel's file systems
+    # mounted in it, as the chroot testbed needs (the user namespace testbed
+    # wants subordinate ids for root, which this machine does not give).
+    local tarball root status=0
     tarball=$(base_tarball)
-    autopkgtest --output-dir="$out/autopkgtest" "$deb" "$out/src" -- unshare --tarball "$tarball"
+    root=$(mktemp -d "${TMPDIR:-/tmp}/ruvud-autopkgtest.XXXXXX")
+    tar -C "$root" -xzf "$tarball"
+    cp /etc/resolv.conf "$root/etc/resolv.conf"
+    for fs in proc sys dev dev/pts; do
+        mount --bind "/$fs" "$root/$fs"
+    done
+    rm -rf "$out/autopkgtest"
+    autopkgtest --output-dir="$out/autopkgtest" "$deb" "$out/src" -- chroot "$root" || status=$?
+    for fs in dev/pts dev sys proc; do
+        umount "$root/$fs" || umount -l "$root/$fs" || true
+    done
+    # Nothing may stay mounted in what is removed.
+    if ! grep -q " $root/" /proc/mounts; then
+        rm -rf "$root"
+    fi
+    return $status
 }
 
 for check in "${checks[@]}"; do

@@ -17,7 +17,7 @@ deb=$(ls "$build"/deb/ruvud-zelvo_*.deb)
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 
-id=com.orvanesoftware.RuvudZelvo
+id=com.orvanesoftware.ruvudzelvo
 for f in usr/bin/ruvud-zelvo usr/lib/ruvud-zelvo/libruvud.so usr/lib/ruvud-zelvo/libruvud_browser.so \
          usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
          usr/share/icons/hicolor/scalable/apps/$id.svg usr/share/man/man1/ruvud-zelvo.1.gz \
@@ -30,7 +30,12 @@ for size in 16 22 24 32 48 64 128 256; do
     file "$png" | grep -q "$size x $size" || fail "icon $png is not $size x $size"
 done
 desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "desktop entry"
-appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >/dev/null || fail "metainfo"
+# Software centres read the metainfo: it must pass even the pedantic checks.
+report=$(appstreamcli validate --pedantic --no-net "$root/usr/share/metainfo/$id.metainfo.xml") ||
+    fail "metainfo: $report"
+grep -E '^ *[EWIP]: ' <<<"$report" && fail "metainfo: the validator has remarks"
+grep -q "<release version=\"$(dpkg-deb -f "$deb" Version)\" date=\"" "$root/usr/share/metainfo/$id.metainfo.xml" ||
+    fail "the metainfo's release is not the package's version"
 
 # The browser module's web engine is recommended, not required: without it a
 # link says so and the program goes on.
