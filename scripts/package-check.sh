@@ -23,6 +23,24 @@ changes=$(ls "$out"/ruvud-zelvo_*.changes)
 failed=()
 
 step() { echo; echo "== $1"; }
+as_root() {
+    [ "$(id -u)" = 0 ] || { echo "$1 needs root (chroot, mounts): run make package-check as root"; return 1; }
+}
+
+# The autopkgtest root's mounts go even when the run is cut short.
+testbed=""
+unmount_testbed() {
+    [ -n "$testbed" ] || return 0
+    for fs in dev/pts dev sys proc; do
+        if grep -q " $testbed/$fs " /proc/mounts; then
+            umount "$testbed/$fs" || umount -l "$testbed/$fs" || true
+        fi
+    done
+    # Nothing may stay mounted in what is removed.
+    grep -q " $testbed/" /proc/mounts || rm -rf "$testbed"
+    testbed=""
+}
+trap unmount_testbed EXIT
 
 check_lintian() {
     # There is no override; one would go in debian/ruvud-zelvo.lintian-overrides,
@@ -90,6 +108,7 @@ base_tarball() {
 }
 
 check_piuparts() {
+    as_root piuparts || return 1
     local tarball m
     tarball=$(base_tarball)
     m=$(mirror)
@@ -104,23 +123,18 @@ check_autopkgtest() {
     # A throw-away copy of the clean root, with the kernel's file systems
     # mounted in it, as the chroot testbed needs (the user namespace testbed
     # wants subordinate ids for root, which this machine does not give).
-    local tarball root status=0
+    as_root autopkgtest || return 1
+    local tarball status=0
     tarball=$(base_tarball)
-    root=$(mktemp -d "${TMPDIR:-/tmp}/ruvud-autopkgtest.XXXXXX")
-    tar -C "$root" -xzf "$tarball"
-    cp /etc/resolv.conf "$root/etc/resolv.conf"
+    testbed=$(mktemp -d "${TMPDIR:-/tmp}/ruvud-autopkgtest.XXXXXX")
+    tar -C "$testbed" -xzf "$tarball"
+    cp /etc/resolv.conf "$testbed/etc/resolv.conf"
     for fs in proc sys dev dev/pts; do
-        mount --bind "/$fs" "$root/$fs"
+        mount --bind "/$fs" "$testbed/$fs"
     done
     rm -rf "$out/autopkgtest"
-    autopkgtest --output-dir="$out/autopkgtest" "$deb" "$out/src" -- chroot "$root" || status=$?
-    for fs in dev/pts dev sys proc; do
-        umount "$root/$fs" || umount -l "$root/$fs" || true
-    done
-    # Nothing may stay mounted in what is removed.
-    if ! grep -q " $root/" /proc/mounts; then
-        rm -rf "$root"
-    fi
+    autopkgtest --output-dir="$out/autopkgtest" "$deb" "$out/src" -- chroot "$testbed" || status=$?
+    unmount_testbed
     return $status
 }
 
