@@ -112,8 +112,11 @@ check_piuparts() {
     local tarball m
     tarball=$(base_tarball)
     m=$(mirror)
-    # With the recommended packages, as apt installs it by default.
-    piuparts --basetgz="$tarball" --distribution=bookworm --mirror="$m main" --install-recommends \
+    # Without the recommended packages: with them, CUPS brings systemd and
+    # scanner support, whose own state folders (/var/lib/systemd/coredump,
+    # /var/lib/saned, ...) stay after the purge and would hide what this
+    # package leaves. Nothing is ignored here.
+    piuparts --basetgz="$tarball" --distribution=bookworm --mirror="$m main" \
         --tmpdir="${TMPDIR:-/tmp}" --log-file="$out/piuparts.log" "$deb" >/dev/null ||
         { grep -E "ERROR|FAIL" "$out/piuparts.log" | head -n 40; return 1; }
     tail -n 1 "$out/piuparts.log"
