@@ -5,7 +5,8 @@
 #   hardening     hardening-check on every binary, and the distribution's
 #                 hardening flags on every compile of the build
 #   reproducible  two clean builds of HEAD give the same bytes
-#   piuparts      install, remove and purge in a clean Debian 12 root
+#   piuparts      install, remove and purge in a clean root of this machine's
+#                 Debian release (12 here)
 #   autopkgtest   debian/tests against the installed package, in such a root
 # (all of them by default). The clean root is made with debootstrap from this
 # machine's Debian mirror once and kept in RUVUD_CHECK_CACHE
@@ -20,6 +21,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 cache=${RUVUD_CHECK_CACHE:-/var/cache/ruvud-zelvo-checks}
 deb=$(ls "$out"/ruvud-zelvo_*.deb)
 changes=$(ls "$out"/ruvud-zelvo_*.changes)
+release=$(. /etc/os-release && echo "$VERSION_CODENAME")
 failed=()
 
 step() { echo; echo "== $1"; }
@@ -87,19 +89,19 @@ check_reproducible() {
 
 mirror() {
     apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 2>/dev/null |
-        awk '$2 == "bookworm" { print $1; exit }'
+        awk -v release="$release" '$2 == release { print $1; exit }'
 }
 
 base_tarball() {
-    local tarball="$cache/bookworm-minbase.tar.gz"
+    local tarball="$cache/$release-minbase.tar.gz"
     if [ ! -s "$tarball" ]; then
         local root m
         m=$(mirror)
-        [ -n "$m" ] || { echo "no bookworm mirror in apt's sources" >&2; return 1; }
+        [ -n "$m" ] || { echo "no $release mirror in apt's sources" >&2; return 1; }
         mkdir -p "$cache"
         root=$(mktemp -d "$cache/root.XXXXXX")
-        echo "making the Debian 12 base root from $m" >&2
-        debootstrap --variant=minbase bookworm "$root" "$m" >"$cache/debootstrap.log" 2>&1 ||
+        echo "making the $release base root from $m" >&2
+        debootstrap --variant=minbase "$release" "$root" "$m" >"$cache/debootstrap.log" 2>&1 ||
             { tail -n 20 "$cache/debootstrap.log" >&2; rm -rf "$root"; return 1; }
         tar -C "$root" -czf "$tarball.part" . && mv "$tarball.part" "$tarball"
         rm -rf "$root"
@@ -116,7 +118,7 @@ check_piuparts() {
     # scanner support, whose own state folders (/var/lib/systemd/coredump,
     # /var/lib/saned, ...) stay after the purge and would hide what this
     # package leaves. Nothing is ignored here.
-    piuparts --basetgz="$tarball" --distribution=bookworm --mirror="$m main" \
+    piuparts --basetgz="$tarball" --distribution="$release" --mirror="$m main" \
         --tmpdir="${TMPDIR:-/tmp}" --log-file="$out/piuparts.log" "$deb" >/dev/null ||
         { grep -E "ERROR|FAIL" "$out/piuparts.log" | head -n 40; return 1; }
     tail -n 1 "$out/piuparts.log"
