@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test soak test-sanitizers bench screenshots package clean format format-check
+.PHONY: deps configure build run test soak test-sanitizers bench screenshots package package-check clean format format-check
 
 deps:
 	@bash scripts/install-deps.sh
@@ -59,8 +59,15 @@ screenshots: build
 	@QT_SCALE_FACTOR=2 $(BUILD)/tools/screenshots $(BUILD)/scale2 >/dev/null
 	@cp $(BUILD)/scale2/ruvud649.png docs/screenshots/ruvud649-scale2.png
 
-package: build
-	@cd $(BUILD) && cpack -G DEB
+# The Debian package of debian/, built by dpkg-buildpackage (unsigned) into
+# $(BUILD)/deb; `make package-check` runs Debian's checks on it, all of them or
+# those named, e.g. `make package-check CHECKS="lintian hardening"`.
+CHECKS ?= lintian hardening reproducible piuparts autopkgtest
+package: deps
+	@bash scripts/build-package.sh $(BUILD)/deb $(JOBS)
+
+package-check: package
+	@bash scripts/package-check.sh $(BUILD)/deb $(JOBS) $(CHECKS)
 
 # The test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer
 # in a second build folder (the package test is left out). The web engine's

@@ -25,6 +25,13 @@ packages=(
     xvfb openbox x11-utils xdotool
     # installing and packaging: validators and the Debian package tools
     appstream desktop-file-utils dpkg-dev file
+    # the Debian package and its checks (make package, make package-check):
+    # debhelper builds it, lintian and hardening-check (devscripts) judge it,
+    # diffoscope shows where two builds differ, piuparts and autopkgtest try
+    # it installed in a clean root that debootstrap makes; xwd (x11-apps)
+    # takes the window pictures of the installed-program test
+    debhelper lintian devscripts diffoscope-minimal piuparts autopkgtest debootstrap
+    x11-apps
 )
 
 missing=()

@@ -15,7 +15,7 @@ RuvudApplication::RuvudApplication(int& argc, char** argv)
     WindowTitles::install();
     setOrganizationName(QStringLiteral("Orvane Software Inc."));
     setApplicationVersion(QStringLiteral("1.0"));
-    setDesktopFileName(QStringLiteral("com.orvanesoftware.RuvudZelvo"));
+    setDesktopFileName(QStringLiteral("com.orvanesoftware.ruvudzelvo"));
     setStyle(new ProgramStyle);
 }
 
