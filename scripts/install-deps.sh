@@ -25,6 +25,9 @@ packages=(
     xvfb openbox x11-utils xdotool
     # installing and packaging: validators and the Debian package tools
     appstream desktop-file-utils dpkg-dev file
+    # CI's Debian 13 lane (scripts/debian13-root.sh): making the root, and
+    # the network namespace its tests run in
+    debootstrap iproute2
 )
 
 missing=()
