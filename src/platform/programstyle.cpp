@@ -4,6 +4,7 @@
 #include <QIconEngine>
 #include <QPointer>
 #include <QWidget>
+#include <QtGlobal>
 
 namespace {
 
@@ -33,9 +34,14 @@ public:
     QPixmap scaledPixmap(
         const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        // `size` is in device-independent pixels, as the icon is asked.
+        return icon().pixmap(size, scale, mode, state);
+#else
         // `size` is in device pixels; the icon is asked in device-independent ones.
         const QSize logical = scale > 0 ? (QSizeF(size) / scale).toSize() : size;
         return icon().pixmap(logical, scale, mode, state);
+#endif
     }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
     {
