@@ -30,6 +30,13 @@ packages=(
     debootstrap iproute2
 )
 
+# Debian 13 moved Qt's SVG icon engine (the tests' reference drawings) out of
+# libqt6svg6 into a package of its own.
+debian_release=$(. /etc/os-release && echo "${VERSION_ID%%.*}")
+if [ "${debian_release:-0}" -ge 13 ] 2>/dev/null; then
+    packages+=(qt6-svg-plugins)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
