@@ -155,16 +155,20 @@ in_root() {
 
 # Packages are installed with the network; the tests run without it.
 stage "installing what is missing"
-in_root bash -c "cd $tree && bash scripts/install-deps.sh"
+in_root bash -c "cd $tree && bash scripts/install-deps.sh" &
+wait $!
 
 if [ $# -eq 0 ]; then
     set -- make test ${JOBS:+JOBS="$JOBS"}
 fi
 stage "running $* in the root"
+# Waited for in the background, so that a signal to this script ends the run
+# at once (the clean-up ends what runs in the root).
 status=0
 unshare --net bash -c 'ip link set lo up && exec "$@"' sh \
     env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     TERM="${TERM:-dumb}" LANG=C.UTF-8 \
-    chroot "$root" bash -c 'cd "$0" && exec "$@"' "$tree" "$@" || status=$?
+    chroot "$root" bash -c 'cd "$0" && exec "$@"' "$tree" "$@" &
+wait $! || status=$?
 stage "done, status $status"
 exit "$status"
