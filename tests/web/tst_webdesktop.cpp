@@ -88,7 +88,7 @@ void TestWebDesktop::initTestCase()
 void TestWebDesktop::startLoadsNoOpenGl()
 {
     if (!SharedGlContext::madeLate())
-        QSKIP("this build's toolkit makes the shared OpenGL context at start");
+        QSKIP("this build asks for the shared OpenGL context at start");
     frmmain window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
