@@ -2,16 +2,19 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test soak test-sanitizers bench screenshots package package-check clean format format-check
+.PHONY: deps configure build run test test-debian13 soak test-sanitizers bench screenshots package package-check clean format format-check
 
 deps:
 	@bash scripts/install-deps.sh
 
-# Configures a build folder that has no configuration yet; once it has one,
-# the build configures again by itself when a CMake file has changed.
+# Configures a build folder that has no generated build system yet (a new
+# one, or one whose last configure failed); once it has one, the build
+# configures again by itself when a CMake file has changed.
 configure: deps
-	@[ -f $(BUILD)/CMakeCache.txt ] || \
-		cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUVUD_WERROR=ON >/dev/null
+	@[ -f $(BUILD)/Makefile ] || [ -f $(BUILD)/build.ninja ] || \
+		cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUVUD_WERROR=ON >/dev/null || { \
+		echo "make: configuring $(BUILD) failed (above). Mend the cause and run make again: it" \
+			"configures again. To start from an empty build folder: make clean" >&2; exit 1; }
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -21,6 +24,11 @@ run: build
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# `make test` again in a Debian 13 root (scripts/debian13-root.sh), made with
+# debootstrap and kept under /var/cache/ruvud-zelvo between runs.
+test-debian13: deps
+	@JOBS=$(JOBS) bash scripts/debian13-root.sh
 
 # The statistical draw test and the randomized session with fresh seeds and
 # many more draws and steps; each prints its seed. `make soak SEED=<seed>`

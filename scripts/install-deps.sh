@@ -32,7 +32,17 @@ packages=(
     # takes the window pictures of the installed-program test
     debhelper lintian devscripts diffoscope-minimal piuparts autopkgtest debootstrap
     x11-apps
+    # CI's Debian 13 lane (scripts/debian13-root.sh): the network namespace
+    # its tests run in (debootstrap, above, makes the root)
+    iproute2
 )
+
+# Debian 13 moved Qt's SVG icon engine (the tests' reference drawings) out of
+# libqt6svg6 into a package of its own.
+debian_release=$(. /etc/os-release && echo "${VERSION_ID%%.*}")
+if [ "${debian_release:-0}" -ge 13 ] 2>/dev/null; then
+    packages+=(qt6-svg-plugins)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -10,6 +10,8 @@ namespace {
 // Sizes its widget on the widget's next show, then goes.
 class FitWhenShown : public QObject
 {
+    Q_OBJECT
+
 public:
     explicit FitWhenShown(QWidget* widget)
         : QObject(widget)
@@ -42,3 +44,5 @@ void fit(QWidget* widget)
 }
 
 } // namespace AutoSize
+
+#include "autosize.moc"

@@ -4,8 +4,22 @@
 #include <QIconEngine>
 #include <QPointer>
 #include <QWidget>
+#include <QtGlobal>
 
 namespace {
+
+// The size an icon engine is asked for a scaled pixmap in, in
+// device-independent pixels: Qt 6.8 passes it so, earlier versions in device
+// pixels.
+QSize independentSize(const QSize& size, qreal scale)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    Q_UNUSED(scale)
+    return size;
+#else
+    return scale > 0 ? (QSizeF(size) / scale).toSize() : size;
+#endif
+}
 
 // Stands for the base style's icon and asks the style for it on first use.
 class DeferredIconEngine : public QIconEngine
@@ -33,9 +47,7 @@ public:
     QPixmap scaledPixmap(
         const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
-        // `size` is in device pixels; the icon is asked in device-independent ones.
-        const QSize logical = scale > 0 ? (QSizeF(size) / scale).toSize() : size;
-        return icon().pixmap(logical, scale, mode, state);
+        return icon().pixmap(independentSize(size, scale), scale, mode, state);
     }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
     {

@@ -2,6 +2,7 @@
 
 #include "failure.h"
 #include "programstyle.h"
+#include "sharedglcontext.h"
 #include "windowtitles.h"
 
 #include <exception>
@@ -21,10 +22,12 @@ RuvudApplication::RuvudApplication(int& argc, char** argv)
 
 void RuvudApplication::prepare()
 {
-    // Shared OpenGL contexts are not asked for here: the web engine is loaded
-    // late, on the first link command, and the shared context is made then
-    // (sharedglcontext.cpp), so a run that opens no page never loads the GL
-    // driver. Once one is loaded, neither the driver nor Qt may keep compiled
+    // Shared OpenGL contexts are asked for here only where the build cannot
+    // make the shared context late: otherwise it is made on the first link
+    // command, just before the web engine is loaded (sharedglcontext.cpp), so
+    // that a run that opens no page never loads the GL driver.
+    SharedGlContext::prepare();
+    // Once the driver is loaded, neither it nor Qt may keep compiled
     // shaders in the user's cache folder: the program stores nothing.
     qputenv("MESA_SHADER_CACHE_DISABLE", "true");
     qputenv("QT_DISABLE_SHADER_DISK_CACHE", "1");

@@ -19,7 +19,10 @@
 // public way to install the global share context once the application exists;
 // QtGui exports qt_gl_set_global_share_context() for this, and the web engine
 // itself calls it the same way when it is initialised late. The configure step
-// (src/shell/CMakeLists.txt) accepts only the Qt versions this was checked on.
+// (src/platform/CMakeLists.txt) checks on each build that QtGui still exports
+// it; where it does not, the attribute is set before the application is made,
+// the public way, and the driver is loaded at start.
+#if RUVUD_HAVE_GL_SET_GLOBAL_SHARE_CONTEXT
 QT_BEGIN_NAMESPACE
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 QT_END_NAMESPACE
@@ -39,6 +42,13 @@ void destroy()
 } // namespace
 
 namespace SharedGlContext {
+
+bool madeLate()
+{
+    return true;
+}
+
+void prepare() { }
 
 void create()
 {
@@ -71,3 +81,23 @@ void create()
 }
 
 } // namespace SharedGlContext
+
+#else
+
+namespace SharedGlContext {
+
+bool madeLate()
+{
+    return false;
+}
+
+void prepare()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+void create() { }
+
+} // namespace SharedGlContext
+
+#endif

@@ -16,6 +16,10 @@
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QtGlobal>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QWebEnginePermission>
+#endif
 
 namespace {
 
@@ -28,6 +32,8 @@ constexpr int MaxPendingWindows = 4;
 // to opens in the browser window instead, and then it goes.
 class NewWindowCatcher : public QWebEnginePage
 {
+    Q_OBJECT
+
 public:
     NewWindowCatcher(QWebEngineProfile* profile, BrowserPage* opener)
         : QWebEnginePage(profile, opener)
@@ -70,10 +76,15 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, QWidget* anchor)
     settings()->setUnknownUrlSchemePolicy(
         QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    connect(this, &QWebEnginePage::permissionRequested, this,
+        [](QWebEnginePermission permission) { permission.deny(); });
+#else
     connect(this, &QWebEnginePage::featurePermissionRequested, this,
         [this](const QUrl& origin, Feature feature) {
             setFeaturePermission(origin, feature, PermissionDeniedByUser);
         });
+#endif
     connect(this, &QWebEnginePage::authenticationRequired, this,
         [this](
             const QUrl& url, QAuthenticator* authenticator) { authenticate(url, authenticator); });
@@ -379,3 +390,5 @@ Answer ask(QWidget* parent, const QString& site, const std::function<bool(QDialo
 }
 
 } // namespace Credentials
+
+#include "browserpage.moc"

@@ -69,12 +69,27 @@ inline void closeWindow(frmZelvo& window, CloseBy how)
     }
 }
 
-// A window shown again is activated by the platform; the offscreen platform
-// does so only the first time, so the test does what the platform would.
+// A window shown again is activated by the platform. The offscreen platform
+// does so only the first time, and keeps the hidden window as its focus
+// window, so that asking it to activate the window again does nothing: the
+// test moves the focus to a small window of its own first, as the platform
+// would on the hide, and then asks for the window.
 inline void activate(QWidget* window)
 {
-    if (QTest::qWaitForWindowExposed(window) && !window->isActiveWindow())
-        QApplication::setActiveWindow(window);
+    if (!QTest::qWaitForWindowExposed(window) || window->isActiveWindow())
+        return;
+    if (QGuiApplication::focusWindow() != window->windowHandle()) {
+        window->activateWindow();
+        return;
+    }
+    QWindow elsewhere;
+    elsewhere.resize(1, 1);
+    elsewhere.show();
+    elsewhere.requestActivate();
+    if (QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == &elsewhere; }, 1000)) {
+        window->activateWindow();
+        (void)QTest::qWaitForWindowActive(window);
+    }
 }
 
 // Opens the window through the File command, runs `drive` once it is up and

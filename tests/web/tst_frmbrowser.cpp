@@ -396,12 +396,16 @@ private:
             differs(name, "image list", "6 images", QString::number(m_window.imlIcons.size()));
             return;
         }
-        const QImage shown = action->icon().pixmap(24, 24).toImage();
-        const QImage listed = m_window.imlIcons.at(row.position - 1).pixmap(24, 24).toImage();
+        // Compared pixel by pixel: newer toolkits also tell images of other
+        // formats apart.
+        const auto image = [](const QIcon& icon) {
+            return icon.pixmap(24, 24).toImage().convertToFormat(
+                QImage::Format_ARGB32_Premultiplied);
+        };
+        const QImage shown = image(action->icon());
+        const QImage listed = image(m_window.imlIcons.at(row.position - 1));
         const QImage drawing
-            = QIcon(QStringLiteral(":/artwork/%1.svg").arg(QLatin1String(row.image)))
-                  .pixmap(24, 24)
-                  .toImage();
+            = image(QIcon(QStringLiteral(":/artwork/%1.svg").arg(QLatin1String(row.image))));
         expect(name, "Image", QStringLiteral("image %1 of imlIcons").arg(row.position),
             shown == listed ? QStringLiteral("image %1 of imlIcons").arg(row.position)
                             : QStringLiteral("another image"));
@@ -672,6 +676,20 @@ void TestFrmBrowser::busyFollowsTheEngine()
         window->cboAddress->setEditText(text);
         QTest::keyClick(window->cboAddress, Qt::Key_Return);
     };
+    // The page pushes its history entry when the user clicks it: newer
+    // engines let Back pass over entries a page pushed on its own.
+    auto pushOnClick = [window] {
+        QWebEngineView* view = window->brwWebBrowser->view();
+        bool armed = false;
+        view->page()->runJavaScript(
+            QStringLiteral("document.onclick = function() {"
+                           "  history.pushState({}, '', '/pushed'); document.onclick = null; };"
+                           "true"),
+            [&](const QVariant&) { armed = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(armed, Wait);
+        QWidget* input = view->focusProxy() ? view->focusProxy() : view;
+        QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(5, 5));
+    };
     struct Step {
         const char* what;
         std::function<void()> run;
@@ -681,8 +699,7 @@ void TestFrmBrowser::busyFollowsTheEngine()
         { "a script", [&] { type(QStringLiteral("javascript:void(0)")); } },
         { "Back to the entry before one the page pushed",
             [&] {
-                window->brwWebBrowser->view()->page()->runJavaScript(
-                    QStringLiteral("history.pushState({}, '', '/pushed')"));
+                pushOnClick();
                 QTRY_VERIFY_WITH_TIMEOUT(
                     window->brwWebBrowser->locationURL().endsWith("/pushed"), Wait);
                 clickButton(window, "Back");
@@ -690,8 +707,7 @@ void TestFrmBrowser::busyFollowsTheEngine()
         { "Forward to it again", [&] { clickButton(window, "Forward"); } },
         { "Back to an entry of the same address",
             [&] {
-                window->brwWebBrowser->view()->page()->runJavaScript(
-                    QStringLiteral("history.pushState({}, '', '/pushed')"));
+                pushOnClick();
                 QTRY_COMPARE_WITH_TIMEOUT(
                     window->brwWebBrowser->view()->history()->count(), 5, Wait);
                 clickButton(window, "Back");

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "loopbackserver.h"
+#include "platform/sharedglcontext.h"
 #include "shell/frmmain.h"
 #include "support/emptyfolders.h"
 #include "support/findchild.h"
@@ -86,6 +87,8 @@ void TestWebDesktop::initTestCase()
 
 void TestWebDesktop::startLoadsNoOpenGl()
 {
+    if (!SharedGlContext::madeLate())
+        QSKIP("this build asks for the shared OpenGL context at start");
     frmmain window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
