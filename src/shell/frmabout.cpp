@@ -10,7 +10,6 @@
 #include "platform/windowplacement.h"
 
 #include <QFrame>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -81,6 +80,9 @@ void frmabout::createLabels()
     Twips::place(m_lblemail, 3120, 2040, 2910, 195);
     m_lblemail->adjustSize();
     connect(m_lblemail, &PictureLabel::clicked, this, &frmabout::lblemail_Click);
+    // A keyboard stop after OK; Return and space open the address as a click
+    // does.
+    m_lblemail->setFocusPolicy(Qt::StrongFocus);
 }
 
 void frmabout::createPicture()
@@ -110,6 +112,7 @@ void frmabout::createButton()
     m_cmdok->setAutoDefault(true);
     m_cmdok->setDefault(true);
     m_cmdok->setFocus();
+    setTabOrder(m_cmdok, m_lblemail);
     connect(m_cmdok, &QPushButton::clicked, this, &frmabout::cmdok_Click);
 }
 
@@ -135,13 +138,3 @@ void frmabout::paintEvent(QPaintEvent*)
     m_background.render(&painter, QRectF(QPointF(0, 0), BackgroundSize));
 }
 
-void frmabout::keyPressEvent(QKeyEvent* event)
-{
-    // The window has no Cancel button, so Escape does not close it; only OK
-    // and the close box do.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
