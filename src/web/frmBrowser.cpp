@@ -1,6 +1,7 @@
 #include "frmBrowser.h"
 
 #include "shell/artwork.h"
+#include "platform/buttonkeys.h"
 #include "platform/caption.h"
 #include "platform/designfont.h"
 #include "platform/failure.h"
@@ -85,6 +86,7 @@ frmBrowser::frmBrowser(QWidget* parent)
     connect(timTimer, &QTimer::timeout, this, [this] { timTimer_Timer(); });
 
     setGeometry(Twips::rect(ClientLeft, ClientTop, ClientWidth, ClientHeight));
+    ButtonKeys::install(this);
 }
 
 frmBrowser::~frmBrowser() = default;

@@ -14,6 +14,7 @@
 #include "shell/frmSplash.h"
 #include "shell/frmabout.h"
 #include "shell/frmmain.h"
+#include "platform/announcer.h"
 #include "platform/ruvud.h"
 #include "support/findchild.h"
 #include "support/seams.h"
@@ -80,6 +81,28 @@ bool withAboutWindow(frmmain& main, const std::function<void(QWidget*)>& drive)
     return driven;
 }
 
+// Counts the times a widget is shown.
+class ShowCounter : public QObject
+{
+public:
+    ShowCounter(QWidget* widget, int& count)
+        : m_count(count)
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++m_count;
+        return false;
+    }
+
+private:
+    int& m_count;
+};
+
 } // namespace
 
 class TestAccessibility : public QObject
@@ -88,6 +111,8 @@ class TestAccessibility : public QObject
 
 private slots:
     void numbersCanBeReadAfterGenerate();
+    void drawIsAnnounced_data();
+    void drawIsAnnounced();
     void picturesAndButtonsHaveNames();
     void luckTextBoxSaysWhatItIsFor();
     void luckExplanationReadsInScreenOrder();
@@ -135,6 +160,55 @@ void TestAccessibility::numbersCanBeReadAfterGenerate()
 
     namedChild<QAbstractButton>(window, QStringLiteral("cmdclear_1"))->click();
     QVERIFY(named(visibleTree(&window), QStringLiteral("No number")) != nullptr);
+}
+
+void TestAccessibility::drawIsAnnounced_data()
+{
+    QTest::addColumn<bool>("zelvo");
+    QTest::newRow("plain draw") << false;
+    QTest::newRow("with Zelvo") << true;
+}
+
+void TestAccessibility::drawIsAnnounced()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QSKIP("Qt sends the announcement event only to a running accessibility bridge: "
+          "the desktop lane's reader test hears it");
+#endif
+    QFETCH(bool, zelvo);
+    frmmain window;
+    Startup::attachFeatures(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.imgpic_Click(1);
+    Ruvud::gZelvoAdded = zelvo;
+
+    // A reader speaks a notification as it appears: each draw shows it anew,
+    // named with the numbers and, when shown, the Zelvo sentence.
+    auto* generate = namedChild<QAbstractButton>(window, QStringLiteral("cmdgenerate_2"));
+    generate->click();
+    QWidget* notification = Announcer::notification(&window);
+    QVERIFY(notification != nullptr);
+    int appearances = 0;
+    ShowCounter counter(notification, appearances);
+    generate->click();
+    QCOMPARE(appearances, 1);
+
+    QString drawn;
+    for (int k = 0; k < 3; ++k)
+        drawn += (k > 0 ? QStringLiteral(", ") : QString())
+            + namedChild<QLabel>(window, QStringLiteral("lblpick3_%1").arg(k))->text();
+    const QString expected = drawn + u'.'
+        + (zelvo ? QStringLiteral(" These numbers are filled with Zelvo.") : QString());
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(notification);
+    QCOMPARE(node->role(), QAccessible::Notification);
+    QCOMPARE(node->text(QAccessible::Name), expected);
+    QVERIFY(!node->state().invisible);
+    // It draws nothing and takes no focus.
+    QCOMPARE(notification->focusPolicy(), Qt::NoFocus);
+    QVERIFY(notification->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QVERIFY(notification->width() <= 1 && notification->height() <= 1);
+    Ruvud::gZelvoAdded = false;
 }
 
 void TestAccessibility::picturesAndButtonsHaveNames()
