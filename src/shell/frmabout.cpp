@@ -67,6 +67,12 @@ void frmabout::createLabels()
 
     QLabel* notice = makeLabel(this, QStringLiteral("Label5"), QString(), 360, 600, 5295, 855);
     notice->setWordWrap(true);
+    // Black, as drawn on the picture, whatever the desktop's palette.
+    for (QLabel* label : { version, notice }) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(palette);
+    }
 
     m_lblemail = new PictureLabel(this);
     m_lblemail->setObjectName(QStringLiteral("lblemail"));
