@@ -88,10 +88,10 @@ void attach(QWidget& window)
         const GameId g = game.id;
         if (auto* generate
             = window.findChild<QAbstractButton*>(ControlArray::name("cmdgenerate", g)))
-            QObject::connect(generate, &QAbstractButton::clicked, &window,
+            QObject::connect(generate, &QAbstractButton::clicked, generate,
                 [&window, g] { cmdgenerate_Click(window, g); });
         if (auto* clear = window.findChild<QAbstractButton*>(ControlArray::name("cmdclear", g)))
-            QObject::connect(clear, &QAbstractButton::clicked, &window,
+            QObject::connect(clear, &QAbstractButton::clicked, clear,
                 [&window, g] { cmdclear_Click(window, g); });
     }
 }

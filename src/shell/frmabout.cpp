@@ -96,6 +96,7 @@ void frmabout::createPicture()
     // A picture box: sunken border, button-face background, a label inside.
     auto* picture = new QFrame(this);
     picture->setObjectName(QStringLiteral("Picture1"));
+    picture->setAccessibleName(QStringLiteral("Maker"));
     picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     picture->setLineWidth(2);
     picture->setBackgroundRole(QPalette::Button);

@@ -258,7 +258,9 @@ QAbstractButton* frmmain::createBackButton(QFrame* panel, std::int16_t index)
     Twips::place(button, 120, 3240, 1455, 495);
     button->setToolTip(QString::fromUtf8(BackTooltip));
     followFocus(button);
-    connect(button, &QAbstractButton::clicked, this, [this, index] { cmdback_Click(index); });
+    // The button itself is the connection's context: a reader would list a
+    // window given as context as the window the button controls.
+    connect(button, &QAbstractButton::clicked, button, [this, index] { cmdback_Click(index); });
     m_back[index] = button;
     return button;
 }

@@ -1,6 +1,8 @@
 #include "windowaccessibility.h"
 
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QFocusFrame>
 #include <QLabel>
 #include <QMenu>
@@ -85,6 +87,37 @@ private:
     }
 };
 
+// The application as a reader sees it: its windows on screen. The web engine
+// keeps a hidden window of its own for drawing; it is no window of ours.
+class ApplicationInterface : public QAccessibleApplication
+{
+public:
+    int childCount() const override { return int(shown().size()); }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<QAccessibleInterface*> list = shown();
+        return index >= 0 && index < list.size() ? list.at(index) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return int(shown().indexOf(const_cast<QAccessibleInterface*>(child)));
+    }
+
+private:
+    QList<QAccessibleInterface*> shown() const
+    {
+        QList<QAccessibleInterface*> list;
+        for (int i = 0; i < QAccessibleApplication::childCount(); ++i) {
+            QAccessibleInterface* window = QAccessibleApplication::child(i);
+            if (window != nullptr && !window->state().invisible)
+                list.append(window);
+        }
+        return list;
+    }
+};
+
 void installFactory()
 {
     QAccessible::installFactory(&WindowAccessibility::factory);
@@ -101,6 +134,8 @@ namespace WindowAccessibility {
 
 QAccessibleInterface* factory(const QString& className, QObject* object)
 {
+    if (object == qApp && className == QLatin1String("RuvudApplication"))
+        return new ApplicationInterface;
     // The name first: every object that any reader asks about passes by here,
     // the web engine's half-made ones included, and only ours are looked at.
     for (const WindowRole& window : Windows) {

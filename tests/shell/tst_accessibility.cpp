@@ -227,8 +227,12 @@ void TestAccessibility::picturesAndButtonsHaveNames()
     window.imgpic_Click(3);
     const QList<QAccessibleInterface*> panel = visibleTree(&window);
     for (const char* name :
-        { "Back", "Rules", "Add/Remove Zelvo", "Generate", "Clear", "Super 7 results" })
-        QVERIFY2(named(panel, QString::fromLatin1(name)) != nullptr, name);
+        { "Back", "Rules", "Add/Remove Zelvo", "Generate", "Clear", "Super 7 results" }) {
+        QAccessibleInterface* node = named(panel, QString::fromLatin1(name));
+        QVERIFY2(node != nullptr, name);
+        // A button controls nothing a reader could go to.
+        QVERIFY2(node->relations(QAccessible::Controlled).isEmpty(), name);
+    }
 }
 
 void TestAccessibility::luckTextBoxSaysWhatItIsFor()
@@ -298,6 +302,15 @@ void TestAccessibility::secondaryWindowsAreWindows()
         QVERIFY2(iface != nullptr, "the window is not among the application's children");
         QCOMPARE(iface->role(), role);
         QCOMPARE(iface->text(QAccessible::Name), name);
+        // A reader lists no window that is not on screen (the web engine
+        // keeps a hidden one of its own).
+        QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+        for (int i = 0; i < app->childCount(); ++i) {
+            QAccessibleInterface* child = app->child(i);
+            QVERIFY(child != nullptr);
+            QVERIFY2(!child->state().invisible, qPrintable(child->text(QAccessible::Name)));
+            QCOMPARE(app->indexOfChild(child), i);
+        }
     };
 
     if (which == "frmSplash") {
