@@ -155,9 +155,18 @@ def texts(node):
     return found
 
 
+def browser_window(window):
+    """The browser: a window of its own, named after its page (the name
+    follows the load, "Working..." and the host before the title)."""
+    return window.getRole() == pyatspi.ROLE_FRAME and window.name != MAIN
+
+
+BROWSER = browser_window
+
+
 def named_window(name):
     for window in windows():
-        if window.name == name:
+        if (window.name == name) if isinstance(name, str) else name(window):
             return window
     return None
 
@@ -185,6 +194,15 @@ def panel_shows(name):
     return check
 
 
+def menus_closed():
+    main = named_window(MAIN)
+    for node in walk(main):
+        if node.getRole() in (pyatspi.ROLE_MENU_BAR, pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_MENU) \
+                and states(node).contains(pyatspi.STATE_FOCUSED):
+            return "%s still says it has the focus" % describe(node)
+    return None
+
+
 def window_taller(name, than):
     def check():
         window = named_window(name)
@@ -197,9 +215,9 @@ def window_taller(name, than):
 
 def page_text(text):
     def check():
-        window = named_window("Loopback page")
+        window = named_window(BROWSER)
         if window is None:
-            return "no browser window titled with the page"
+            return "no browser window"
         return None if any(text in t for t in texts(window)) else \
             "the page's text %r is not in the browser's tree" % text
     return check
@@ -276,12 +294,12 @@ def run(requests):
         (["Tab", "Tab"], MAIN, "Rules", None),
         ("rules", MAIN, "Rules", None),
         (["Tab"], MAIN, "Ruvud 649 results", note_requests),
-        (["Return"], "Loopback page", "*", page_text("Served.")),
-        (["alt+d"], "Loopback page", "*", None),
-        (["shift+Tab"], "Loopback page", "Search", None),
-        (["shift+Tab"], "Loopback page", "Home", None),
-        (["Return"], "Loopback page", "Home", requests_grew(requests, asked)),
-        (["F5"], "Loopback page", "Home", None),
+        (["Return"], BROWSER, "*", page_text("Served.")),
+        (["alt+d"], BROWSER, "*", None),
+        (["shift+Tab"], BROWSER, "Search", None),
+        (["shift+Tab"], BROWSER, "Home", None),
+        (["Return"], BROWSER, "Home", requests_grew(requests, asked)),
+        (["F5"], BROWSER, "Home", None),
         (["alt+F4"], MAIN, "Ruvud 649 results", None),
         (["Escape"], MAIN, "Ruvud 649", panel_shows("Game menu")),
     ]
@@ -295,13 +313,15 @@ def run(requests):
         (["Right"], MAIN, "Custom", None),
         (["Return"], "Info.", "OK", None),
         (["Return"], MAIN, "Custom", panel_shows("Game menu")),
+        (["alt+f"], MAIN, "Internet", None),
+        (["Escape", "Escape"], MAIN, "Custom", menus_closed),
         (["alt+a"], MAIN, "Help", None),
         (["Return"], "Help", "*", None),
-        (["Escape"], MAIN, "Custom", None),
+        (["Escape"], MAIN, "Custom", menus_closed),
         (["alt+a", "Down"], MAIN, "About...", None),
         (["Return"], "About Dalvent's Ruvud Zelvo Generator", "OK", None),
         (["Tab"], "About Dalvent's Ruvud Zelvo Generator", "ruvud.zelvo@orvane.example", None),
-        (["Escape"], MAIN, "Custom", None),
+        (["Escape"], MAIN, "Custom", menus_closed),
     ]
 
     for number, (keys, window, control, check) in enumerate(steps):
@@ -323,7 +343,8 @@ def run(requests):
         def arrived():
             node = focus()
             top = window_of(node) if node is not None else None
-            if top is None or top.name != window:
+            if top is None or not (top.name == window if isinstance(window, str)
+                                   else window(top)):
                 return None
             if control != "*" and node.name != control:
                 return None
@@ -346,7 +367,8 @@ def run(requests):
                 time.sleep(0.1)
             if problem is not None:
                 fail(what + problem)
-        print("ok: %s -> %s in %r" % (keys, describe(node), window), flush=True)
+        print("ok: %s -> %s in %s" % (keys, describe(node), describe(window_of(node))),
+              flush=True)
 
 
 if __name__ == "__main__":

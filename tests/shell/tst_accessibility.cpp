@@ -336,6 +336,9 @@ void TestAccessibility::secondaryWindowsAreWindows()
         Ruvud::gStartURL.clear();
         BrowserLoader::Testing::setModulePath(QString());
         QVERIFY2(browser != nullptr, "the browser window did not load");
+        // No reader is listening here: the engine was not asked to show pages
+        // to one, which costs every page.
+        QVERIFY(!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"));
         QTRY_COMPARE_WITH_TIMEOUT(browser->windowTitle(), name, 20000);
         check(browser);
         browser->close();
