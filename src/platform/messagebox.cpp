@@ -44,8 +44,8 @@ MessageBox::Answer MessageBox::show(
     // The icon says what kind of box this is; a reader reads its name.
     if (auto* iconLabel = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
         iconLabel->setAccessibleName(icon == Icon::Question ? QStringLiteral("Question")
-                : icon == Icon::Critical                  ? QStringLiteral("Error")
-                                                          : QStringLiteral("Information"));
+                : icon == Icon::Critical                    ? QStringLiteral("Error")
+                                                            : QStringLiteral("Information"));
     const int chosen = box.exec();
     if (buttons == Buttons::Ok)
         return Answer::Ok;

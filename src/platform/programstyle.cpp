@@ -89,8 +89,8 @@ void drawFocusMark(QPainter* painter, const QRect& rect, const QPalette& palette
 
 ProgramStyle::ProgramStyle() = default;
 
-void ProgramStyle::drawPrimitive(
-    PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+    QPainter* painter, const QWidget* widget) const
 {
     if (element == PE_FrameFocusRect) {
         drawFocusMark(painter, option->rect, option->palette);
@@ -99,8 +99,8 @@ void ProgramStyle::drawPrimitive(
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
-void ProgramStyle::drawControl(
-    ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+void ProgramStyle::drawControl(ControlElement element, const QStyleOption* option,
+    QPainter* painter, const QWidget* widget) const
 {
     QProxyStyle::drawControl(element, option, painter, widget);
     if (element == CE_PushButton && (option->state & State_HasFocus))

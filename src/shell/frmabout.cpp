@@ -144,4 +144,3 @@ void frmabout::paintEvent(QPaintEvent*)
     QPainter painter(this);
     m_background.render(&painter, QRectF(QPointF(0, 0), BackgroundSize));
 }
-

@@ -620,10 +620,9 @@ bool frmmain::eventFilter(QObject* watched, QEvent* event)
         // Focus follows the mouse over the panel buttons, when it moves: a
         // button that appears under a resting pointer, or a move that the
         // toolkit sends on its own after a box has closed, is no move.
-        if (auto* button = qobject_cast<QAbstractButton*>(watched); event->type()
-                == QEvent::MouseMove
-            && moved && button != nullptr && button->isVisible() && button->isEnabled()
-            && !button->hasFocus()) {
+        if (auto* button = qobject_cast<QAbstractButton*>(watched);
+            event->type() == QEvent::MouseMove && moved && button != nullptr && button->isVisible()
+            && button->isEnabled() && !button->hasFocus()) {
             button->setFocus(Qt::MouseFocusReason);
         }
         break;

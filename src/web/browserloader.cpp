@@ -39,7 +39,8 @@ bool openModule(QString& problem)
     // The engine shows a page's content to screen readers only when asked
     // to, and that costs every page: asked while the desktop's accessibility
     // is on (a reader, or another assistive program, is listening).
-    if (QAccessible::isActive() && !qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+    if (QAccessible::isActive()
+        && !qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
         qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
 
     const QStringList candidates = BrowserLoader::moduleCandidates();

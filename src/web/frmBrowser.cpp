@@ -145,7 +145,8 @@ void frmBrowser::createToolBarKeys()
     // label's Alt+A does.
     auto* address = new QAction(this);
     address->setObjectName(QStringLiteral("focusAddress"));
-    address->setShortcuts({ QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::ALT | Qt::Key_D) });
+    address->setShortcuts(
+        { QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::ALT | Qt::Key_D) });
     connect(address, &QAction::triggered, this, [this] { focusAddress(); });
     addAction(address);
 }

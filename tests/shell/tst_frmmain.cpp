@@ -335,8 +335,7 @@ void TestFrmMain::keyboardReachesEveryGame()
         { Qt::Key_Down, {}, "imgpic_3", 0, "imgpic_3" },
         { Qt::Key_Left, {}, "imgpic_2", 0, "imgpic_2" },
         { Qt::Key_Backtab, Qt::ShiftModifier, "imgpic_1", 0, "imgpic_1" },
-        { Qt::Key_Return, {}, "cmdback_2", 2, "" },
-        { Qt::Key_Tab, {}, "cmdclear_2", 2, "" },
+        { Qt::Key_Return, {}, "cmdback_2", 2, "" }, { Qt::Key_Tab, {}, "cmdclear_2", 2, "" },
         { Qt::Key_Tab, {}, "cmdgenerate_2", 2, "" },
         { Qt::Key_Return, {}, "cmdgenerate_2", 2, "" }, // draws
         { Qt::Key_Escape, {}, "imgpic_1", 0, "imgpic_1" },
@@ -346,14 +345,10 @@ void TestFrmMain::keyboardReachesEveryGame()
         { Qt::Key_Left, {}, "imgpic_0", 0, "imgpic_0" },
         { Qt::Key_Left, {}, "imgpic_5", 0, "imgpic_5" }, // round to the last
         { Qt::Key_Return, {}, "imgpic_5", 0, "imgpic_5" }, // Custom: a box, no panel
-        { Qt::Key_Right, {}, "imgpic_0", 0, "imgpic_0" },
-        { Qt::Key_Enter, {}, "cmdback_1", 1, "" },
-        { Qt::Key_Tab, {}, "cmdclear_1", 1, "" },
-        { Qt::Key_Tab, {}, "cmdgenerate_1", 1, "" },
-        { Qt::Key_Tab, {}, "cmdAddZelvo_1", 1, "" },
-        { Qt::Key_Tab, {}, "cmdrules_1", 1, "" },
-        { Qt::Key_Tab, {}, "imglotto649", 1, "" },
-        { Qt::Key_Tab, {}, "cmdback_1", 1, "" },
+        { Qt::Key_Right, {}, "imgpic_0", 0, "imgpic_0" }, { Qt::Key_Enter, {}, "cmdback_1", 1, "" },
+        { Qt::Key_Tab, {}, "cmdclear_1", 1, "" }, { Qt::Key_Tab, {}, "cmdgenerate_1", 1, "" },
+        { Qt::Key_Tab, {}, "cmdAddZelvo_1", 1, "" }, { Qt::Key_Tab, {}, "cmdrules_1", 1, "" },
+        { Qt::Key_Tab, {}, "imglotto649", 1, "" }, { Qt::Key_Tab, {}, "cmdback_1", 1, "" },
         { Qt::Key_Return, {}, "imgpic_0", 0, "imgpic_0" }, // Back
     };
     QString pick3Numbers;

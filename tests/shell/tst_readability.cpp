@@ -31,9 +31,8 @@ namespace {
 // guidelines define them.
 double luminance(const QColor& colour)
 {
-    auto channel = [](double c) {
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
+    auto channel
+        = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
     return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF())
         + 0.0722 * channel(colour.blueF());
 }
@@ -74,8 +73,7 @@ using Maker = std::function<void(Shown&)>;
 std::map<QString, Maker> makers()
 {
     return {
-        { QStringLiteral("main window, game menu"),
-            [](Shown& s) { s.shown = s.main.get(); } },
+        { QStringLiteral("main window, game menu"), [](Shown& s) { s.shown = s.main.get(); } },
         { QStringLiteral("main window, a draw with Zelvo"),
             [](Shown& s) {
                 s.main->imgpic_Click(0);
@@ -199,7 +197,10 @@ void TestReadability::darkPaletteKeepsContrast()
         const auto before = designed.find(name);
         const double wanted = std::min(4.5, before != designed.end() ? before->second : 4.5);
         if (ratio + 0.01 < wanted)
-            poor << QStringLiteral("%1 %2:1 (wanted %3:1)").arg(name).arg(ratio, 0, 'f', 2).arg(wanted, 0, 'f', 2);
+            poor << QStringLiteral("%1 %2:1 (wanted %3:1)")
+                        .arg(name)
+                        .arg(ratio, 0, 'f', 2)
+                        .arg(wanted, 0, 'f', 2);
     }
     QVERIFY2(!seen.empty(), "no text measured");
     QVERIFY2(poor.isEmpty(), qPrintable(poor.join(QStringLiteral("; "))));

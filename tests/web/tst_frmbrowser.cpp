@@ -736,14 +736,15 @@ void TestFrmBrowser::keysOfTheWindow_data()
                             << false;
     QTest::newRow("Escape") << QKeyCombination(Qt::Key_Escape) << "Stop" << false;
     QTest::newRow("Alt+Home") << QKeyCombination(Qt::AltModifier, Qt::Key_Home) << "Home" << false;
-    QTest::newRow("Ctrl+L") << QKeyCombination(Qt::ControlModifier, Qt::Key_L) << QString() << false;
+    QTest::newRow("Ctrl+L") << QKeyCombination(Qt::ControlModifier, Qt::Key_L) << QString()
+                            << false;
     QTest::newRow("Alt+D") << QKeyCombination(Qt::AltModifier, Qt::Key_D) << QString() << false;
     QTest::newRow("Alt+A") << QKeyCombination(Qt::AltModifier, Qt::Key_A) << QString() << false;
     // The box has the focus already: the key still selects its text.
-    QTest::newRow("Alt+A in the box") << QKeyCombination(Qt::AltModifier, Qt::Key_A) << QString()
-                                      << true;
-    QTest::newRow("Ctrl+L in the box") << QKeyCombination(Qt::ControlModifier, Qt::Key_L)
-                                       << QString() << true;
+    QTest::newRow("Alt+A in the box")
+        << QKeyCombination(Qt::AltModifier, Qt::Key_A) << QString() << true;
+    QTest::newRow("Ctrl+L in the box")
+        << QKeyCombination(Qt::ControlModifier, Qt::Key_L) << QString() << true;
 }
 
 void TestFrmBrowser::keysOfTheWindow()
