@@ -163,6 +163,8 @@ private slots:
     void darkPaletteKeepsContrast();
     void windowsFitTheScreen_data();
     void windowsFitTheScreen();
+    void focusMarkIsClear_data();
+    void focusMarkIsClear();
 };
 
 void TestReadability::darkPaletteKeepsContrast_data()
@@ -235,6 +237,42 @@ void TestReadability::windowsFitTheScreen()
                              .arg(room.height());
     close(s);
     QVERIFY2(fits || scrolls, qPrintable(seen));
+}
+
+void TestReadability::focusMarkIsClear_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("push button") << QStringLiteral("cmdgenerate_1");
+    QTest::newRow("tool button") << QStringLiteral("cmdback_1");
+    QTest::newRow("logo") << QStringLiteral("imglotto649");
+}
+
+void TestReadability::focusMarkIsClear()
+{
+    QFETCH(QString, control);
+    frmmain main;
+    Startup::attachFeatures(main);
+    main.show();
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    main.imgpic_Click(0);
+    auto* widget = namedChild<QWidget>(main, control);
+    widget->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(widget->hasFocus());
+
+    // Across the middle of the control, from its left edge: the highlight
+    // colour in at least two pixels side by side.
+    const QImage image = widget->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    const QColor mark = widget->palette().color(QPalette::Active, QPalette::Highlight);
+    const int y = int(widget->height() / 2 * ratio);
+    int run = 0;
+    int longest = 0;
+    for (int x = 0; x < int(8 * ratio); ++x) {
+        run = QColor(image.pixel(x, y)) == mark ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    QVERIFY2(longest >= int(2 * ratio), qPrintable(QString::number(longest)));
 }
 
 RUVUD_TEST_MAIN(TestReadability)
