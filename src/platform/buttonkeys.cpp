@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QWidget>
 
 namespace {
@@ -10,31 +11,24 @@ namespace {
 class ReturnPresses : public QObject
 {
 public:
-    explicit ReturnPresses(QWidget* window)
-        : QObject(window)
-        , m_window(window)
-    {
-    }
+    using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != m_window || event->type() != QEvent::KeyPress)
+        if (event->type() != QEvent::KeyPress)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
             || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
-        auto* button = qobject_cast<QAbstractButton*>(m_window->focusWidget());
+        auto* button = qobject_cast<QAbstractButton*>(watched);
         if (button == nullptr || !button->isVisible() || !button->isEnabled())
             return false;
         if (!key->isAutoRepeat())
             button->animateClick();
         return true;
     }
-
-private:
-    QWidget* m_window;
 };
 
 } // namespace
@@ -43,7 +37,13 @@ namespace ButtonKeys {
 
 void install(QWidget* window)
 {
-    window->installEventFilter(new ReturnPresses(window));
+    auto* presses = new ReturnPresses(window);
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        // A dialog's default buttons take Return themselves.
+        auto* push = qobject_cast<QPushButton*>(button);
+        if (push == nullptr || !push->autoDefault())
+            button->installEventFilter(presses);
+    }
 }
 
 } // namespace ButtonKeys

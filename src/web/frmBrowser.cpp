@@ -87,6 +87,9 @@ frmBrowser::frmBrowser(QWidget* parent)
 
     setGeometry(Twips::rect(ClientLeft, ClientTop, ClientWidth, ClientHeight));
     ButtonKeys::install(this);
+    // The window opens with the focus in the address box, as before the
+    // toolbar buttons became Tab stops.
+    cboAddress->setFocus(Qt::OtherFocusReason);
 }
 
 frmBrowser::~frmBrowser() = default;

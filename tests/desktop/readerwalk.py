@@ -294,7 +294,7 @@ def run(requests):
         (["Tab", "Tab"], MAIN, "Rules", None),
         ("rules", MAIN, "Rules", None),
         (["Tab"], MAIN, "Ruvud 649 results", note_requests),
-        (["Return"], BROWSER, "*", page_text("Served.")),
+        (["Return"], BROWSER, "http://results.ruvud.example/ruvud649.html", page_text("Served.")),
         (["alt+d"], BROWSER, "*", None),
         (["shift+Tab"], BROWSER, "Search", None),
         (["shift+Tab"], BROWSER, "Home", None),

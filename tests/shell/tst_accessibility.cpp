@@ -1,6 +1,8 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -114,6 +116,8 @@ private slots:
     void drawIsAnnounced_data();
     void drawIsAnnounced();
     void picturesAndButtonsHaveNames();
+    void menuItemsGiveTheirKeys_data();
+    void menuItemsGiveTheirKeys();
     void luckTextBoxSaysWhatItIsFor();
     void luckExplanationReadsInScreenOrder();
     void secondaryWindowsAreWindows_data();
@@ -233,6 +237,66 @@ void TestAccessibility::picturesAndButtonsHaveNames()
         // A button controls nothing a reader could go to.
         QVERIFY2(node->relations(QAccessible::Controlled).isEmpty(), name);
     }
+}
+
+void TestAccessibility::menuItemsGiveTheirKeys_data()
+{
+    // Inside an open menu the underlined letter alone chooses an item; on the
+    // menu bar Alt and the letter opens a menu.
+    QTest::addColumn<QString>("menu"); // empty: the menu bar
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("File") << QString() << "File"
+                          << "Alt+F";
+    QTest::newRow("About") << QString() << "About"
+                           << "Alt+A";
+    QTest::newRow("Internet") << "mnuFile"
+                              << "Internet"
+                              << "I";
+    QTest::newRow("Add/Remove Zelvo") << "mnuFile"
+                                      << "Add/Remove Zelvo"
+                                      << "A";
+    QTest::newRow("Print") << "mnuFile"
+                           << "Print"
+                           << "P";
+    QTest::newRow("Exit") << "mnuFile"
+                          << "Exit"
+                          << "X";
+    QTest::newRow("Help") << "mnuAbout"
+                          << "Help"
+                          << "";
+    QTest::newRow("About...") << "mnuAbout"
+                              << "About..."
+                              << "A";
+}
+
+void TestAccessibility::menuItemsGiveTheirKeys()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, item);
+    QFETCH(QString, key);
+    frmmain window;
+    Startup::attachFeatures(window);
+    QWidget* owner = menu.isEmpty() ? static_cast<QWidget*>(window.menuBar())
+                                    : namedChild<QMenu>(window, menu);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(owner);
+    QAccessibleInterface* node = nullptr;
+    for (int i = 0; i < list->childCount(); ++i) {
+        if (list->child(i)->text(QAccessible::Name) == item)
+            node = list->child(i);
+    }
+    QVERIFY2(node != nullptr, qPrintable(item));
+    QCOMPARE(node->role(), QAccessible::MenuItem);
+    QCOMPARE(node->parent()->object(), owner);
+    QCOMPARE(list->indexOfChild(node), static_cast<int>(owner->actions().indexOf(node->object())));
+    QAccessibleActionInterface* actions = node->actionInterface();
+    QVERIFY(actions != nullptr);
+    QCOMPARE(actions->actionNames().size(), 1);
+    const QStringList keys
+        = actions->keyBindingsForAction(QAccessibleActionInterface::pressAction());
+    // What the reader's bridge reports: the press's key, else the item's
+    // accelerator.
+    QCOMPARE(keys.isEmpty() ? node->text(QAccessible::Accelerator) : keys.first(), key);
 }
 
 void TestAccessibility::luckTextBoxSaysWhatItIsFor()
