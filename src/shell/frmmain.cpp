@@ -610,7 +610,9 @@ bool frmmain::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove: {
-        // Each mouse event once, as it reaches a widget of this window.
+        // Where the pointer was at each mouse event that reached a widget of
+        // this window (an event passed on to a parent comes again from the
+        // same place, and is no move).
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget == nullptr || widget->window() != this)
             break;
