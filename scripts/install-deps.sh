@@ -23,6 +23,9 @@ packages=(
     # the desktop lane: a private X server with a real window manager, and
     # X clients that read what the window manager shows and click
     xvfb openbox x11-utils xdotool
+    # the desktop lane's screen-reader walk: a session bus, the accessibility
+    # bus and its registry, and the reader's side of AT-SPI for python
+    dbus-daemon dbus-bin at-spi2-core python3-pyatspi
     # installing and packaging: validators and the Debian package tools
     appstream desktop-file-utils dpkg-dev file
     # the Debian package and its checks (make package, make package-check):

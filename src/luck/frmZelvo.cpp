@@ -186,6 +186,10 @@ void frmZelvo::createControls()
     Caption::setLabel(lblinstruct, QStringLiteral("Click Here To Learn More About Zelvo . . ."));
     lblinstruct->setProperty("tag", QStringLiteral("0"));
     connect(lblinstruct, &PictureLabel::clicked, this, &frmZelvo::lblinstruct_Click);
+    // The keyboard reaches it after the buttons; Return and space slide the
+    // explanation as a click does.
+    lblinstruct->setFocusPolicy(Qt::StrongFocus);
+    setTabOrder(Command1, lblinstruct);
 }
 
 void frmZelvo::createExplanation()

@@ -1,6 +1,8 @@
 #include "messagebox.h"
 
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 MessageBox::Handler g_handler;
@@ -33,8 +35,17 @@ MessageBox::Answer MessageBox::show(
     QMessageBox box(boxIcon, title, displayText(text), boxButtons, parent);
     box.setObjectName(QStringLiteral("messageBox"));
     box.setTextFormat(Qt::PlainText);
-    if (buttons == Buttons::YesNo)
-        box.setDefaultButton(QMessageBox::Yes);
+    // The default button has the focus as the box opens, so that a screen
+    // reader starts there and Return and space press it.
+    auto* first = qobject_cast<QPushButton*>(
+        box.button(buttons == Buttons::YesNo ? QMessageBox::Yes : QMessageBox::Ok));
+    box.setDefaultButton(first);
+    first->setFocus(Qt::OtherFocusReason);
+    // The icon says what kind of box this is; a reader reads its name.
+    if (auto* iconLabel = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
+        iconLabel->setAccessibleName(icon == Icon::Question ? QStringLiteral("Question")
+                : icon == Icon::Critical                    ? QStringLiteral("Error")
+                                                            : QStringLiteral("Information"));
     const int chosen = box.exec();
     if (buttons == Buttons::Ok)
         return Answer::Ok;

@@ -3,9 +3,10 @@
 #include <QLabel>
 
 // A picture or label that reports clicks and mouse moves: the game logos, the
-// pictures of the game menu, the word "Custom" and the like. It never takes
-// the keyboard focus; a screen reader presses it through its accessible
-// press action.
+// pictures of the game menu, the word "Custom" and the like. It takes no
+// keyboard focus unless given a focus policy; one that has the focus is
+// clicked by Return, Enter and space, and shows a focus mark unless told not
+// to. A screen reader presses it through its accessible press action.
 class PictureLabel : public QLabel
 {
     Q_OBJECT
@@ -13,10 +14,15 @@ class PictureLabel : public QLabel
 public:
     explicit PictureLabel(QWidget* parent = nullptr);
 
+    // Whether the label draws the style's focus mark while it has the focus
+    // (on by default; off where the window marks it some other way).
+    void setFocusMark(bool shown);
+
 signals:
     // Once per click; a double-click is one click.
     void clicked();
     void mouseMoved();
+    void focusEntered(Qt::FocusReason reason);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -24,7 +30,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool m_pressed = false;
+    bool m_focusMark = true;
 };

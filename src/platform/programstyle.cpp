@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QIconEngine>
+#include <QPainter>
+#include <QStyleOption>
 #include <QPointer>
 #include <QWidget>
 #include <QtGlobal>
@@ -81,9 +83,49 @@ private:
     QIcon m_icon;
 };
 
+// The focus mark: a solid line 2 pixels wide just inside `rect`, in the
+// palette's highlight colour, which stands out from the button face and from
+// the green panels alike.
+void drawFocusMark(QPainter* painter, const QRect& rect, const QPalette& palette)
+{
+    painter->save();
+    QPen pen(palette.color(QPalette::Active, QPalette::Highlight), 2);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(rect).adjusted(1, 1, -1, -1));
+    painter->restore();
+}
+
 } // namespace
 
 ProgramStyle::ProgramStyle() = default;
+
+void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+    QPainter* painter, const QWidget* widget) const
+{
+    if (element == PE_FrameFocusRect) {
+        drawFocusMark(painter, option->rect, option->palette);
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void ProgramStyle::drawControl(ControlElement element, const QStyleOption* option,
+    QPainter* painter, const QWidget* widget) const
+{
+    QProxyStyle::drawControl(element, option, painter, widget);
+    if (element == CE_PushButton && (option->state & State_HasFocus))
+        drawFocusMark(painter, option->rect.adjusted(1, 1, -1, -1), option->palette);
+}
+
+void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+    QPainter* painter, const QWidget* widget) const
+{
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    if (control == CC_ToolButton && (option->state & State_HasFocus))
+        drawFocusMark(painter, option->rect.adjusted(1, 1, -1, -1), option->palette);
+}
 
 QIcon ProgramStyle::standardIcon(
     StandardPixmap standardIcon, const QStyleOption* option, const QWidget* widget) const

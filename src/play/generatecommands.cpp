@@ -2,6 +2,7 @@
 
 #include "games/drawnumbers.h"
 #include "shell/numberlabel.h"
+#include "platform/announcer.h"
 #include "platform/randomsource.h"
 #include "platform/controlarray.h"
 #include "platform/ruvud.h"
@@ -47,13 +48,21 @@ void cmdgenerate_Click(QWidget& window, std::int16_t Index)
     const GameInfo* game = findGame(Index);
     if (game == nullptr)
         return;
-    if (QLabel* status = statusLabel(window, game->statusLabelIndex))
+    QLabel* status = statusLabel(window, game->statusLabelIndex);
+    if (status != nullptr)
         status->setVisible(Ruvud::gZelvoAdded);
     const DrawResult numbers = DrawNumbers(Index);
+    QStringList spoken;
     for (int k = 0; k < static_cast<int>(numbers.size()); ++k) {
         if (QLabel* label = numberLabel(window, *game, k))
             NumberLabel::show(label, QString::number(numbers[k]));
+        spoken << QString::number(numbers[k]);
     }
+    // A screen reader hears the draw, and the Zelvo sentence when it shows.
+    QString announcement = spoken.join(QStringLiteral(", ")) + u'.';
+    if (status != nullptr && Ruvud::gZelvoAdded)
+        announcement += u' ' + status->text();
+    Announcer::say(&window, announcement);
 }
 
 void cmdclear_Click(QWidget& window, std::int16_t Index)
@@ -79,10 +88,10 @@ void attach(QWidget& window)
         const GameId g = game.id;
         if (auto* generate
             = window.findChild<QAbstractButton*>(ControlArray::name("cmdgenerate", g)))
-            QObject::connect(generate, &QAbstractButton::clicked, &window,
+            QObject::connect(generate, &QAbstractButton::clicked, generate,
                 [&window, g] { cmdgenerate_Click(window, g); });
         if (auto* clear = window.findChild<QAbstractButton*>(ControlArray::name("cmdclear", g)))
-            QObject::connect(clear, &QAbstractButton::clicked, &window,
+            QObject::connect(clear, &QAbstractButton::clicked, clear,
                 [&window, g] { cmdclear_Click(window, g); });
     }
 }

@@ -8,8 +8,13 @@
 #include "platform/windowowner.h"
 #include "platform/windowplacement.h"
 
+#include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 
 namespace {
 
@@ -91,8 +96,48 @@ frmHelp::frmHelp(QWidget* owner)
     setFixedSize(Twips::size(11910, 8625));
 
     createLabels();
+    fitScreen(owner);
 
     WindowPlacement::centreOnOwner(this, owner);
+}
+
+void frmHelp::fitScreen(const QWidget* owner)
+{
+    // At a large scale the page can be taller or wider than the screen: the
+    // window then takes what the screen has room for, and the page scrolls
+    // inside it, laid out as designed.
+    const QScreen* screen = owner != nullptr && owner->screen() != nullptr
+        ? owner->screen()
+        : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    const QSize room = screen->availableGeometry().size()
+        - QSize(2 * frame, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + frame);
+    const QSize designed = size();
+    if (designed.width() <= room.width() && designed.height() <= room.height())
+        return;
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("page"));
+    page->setFixedSize(designed);
+    for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        label->setParent(page);
+    auto* area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("pageArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(page);
+    setFixedSize(designed.boundedTo(room));
+    area->setGeometry(rect());
+}
+
+void frmHelp::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes the window, as its close box does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmHelp::createLabels()

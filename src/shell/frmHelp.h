@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QKeyEvent;
 class QLabel;
 
 // The help window: a page of static help text. Not modal; at most one
@@ -20,7 +21,11 @@ public:
     // The open help window, or null.
     static frmHelp* current();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void createLabels();
+    void fitScreen(const QWidget* owner);
     static void fitText(QLabel* label, bool bold);
 };

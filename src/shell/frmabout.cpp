@@ -10,7 +10,6 @@
 #include "platform/windowplacement.h"
 
 #include <QFrame>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -68,6 +67,12 @@ void frmabout::createLabels()
 
     QLabel* notice = makeLabel(this, QStringLiteral("Label5"), QString(), 360, 600, 5295, 855);
     notice->setWordWrap(true);
+    // Black, as drawn on the picture, whatever the desktop's palette.
+    for (QLabel* label : { version, notice }) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(palette);
+    }
 
     m_lblemail = new PictureLabel(this);
     m_lblemail->setObjectName(QStringLiteral("lblemail"));
@@ -81,6 +86,9 @@ void frmabout::createLabels()
     Twips::place(m_lblemail, 3120, 2040, 2910, 195);
     m_lblemail->adjustSize();
     connect(m_lblemail, &PictureLabel::clicked, this, &frmabout::lblemail_Click);
+    // A keyboard stop after OK; Return and space open the address as a click
+    // does.
+    m_lblemail->setFocusPolicy(Qt::StrongFocus);
 }
 
 void frmabout::createPicture()
@@ -88,6 +96,7 @@ void frmabout::createPicture()
     // A picture box: sunken border, button-face background, a label inside.
     auto* picture = new QFrame(this);
     picture->setObjectName(QStringLiteral("Picture1"));
+    picture->setAccessibleName(QStringLiteral("Maker"));
     picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     picture->setLineWidth(2);
     picture->setBackgroundRole(QPalette::Button);
@@ -110,6 +119,7 @@ void frmabout::createButton()
     m_cmdok->setAutoDefault(true);
     m_cmdok->setDefault(true);
     m_cmdok->setFocus();
+    setTabOrder(m_cmdok, m_lblemail);
     connect(m_cmdok, &QPushButton::clicked, this, &frmabout::cmdok_Click);
 }
 
@@ -133,15 +143,4 @@ void frmabout::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     m_background.render(&painter, QRectF(QPointF(0, 0), BackgroundSize));
-}
-
-void frmabout::keyPressEvent(QKeyEvent* event)
-{
-    // The window has no Cancel button, so Escape does not close it; only OK
-    // and the close box do.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

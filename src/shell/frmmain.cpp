@@ -6,6 +6,7 @@
 #include "platform/designfont.h"
 #include "platform/controlarray.h"
 #include "platform/beep.h"
+#include "platform/buttonkeys.h"
 #include "platform/messagebox.h"
 #include "platform/picturelabel.h"
 #include "platform/ruvud.h"
@@ -18,6 +19,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -25,6 +27,7 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -32,10 +35,13 @@ namespace {
 const QColor DarkGreen(0, 128, 0);
 const QColor PanelGreen(0, 192, 0);
 
-void setBackground(QWidget* widget, const QColor& colour)
+// A background and the colour of the text on it, set together so that any
+// desktop palette keeps them apart.
+void setBackground(QWidget* widget, const QColor& colour, const QColor& text)
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::WindowText, text);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
@@ -103,7 +109,7 @@ frmmain::frmmain(QWidget* parent)
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("clientArea"));
-    setBackground(m_client, DarkGreen);
+    setBackground(m_client, DarkGreen, Qt::black);
     m_client->setFixedSize(Twips::size(ClientWidth, ClientHeight));
     setCentralWidget(m_client);
 
@@ -112,7 +118,7 @@ frmmain::frmmain(QWidget* parent)
         auto* panel = new QFrame(m_client);
         panel->setObjectName(ControlArray::name(QStringLiteral("fraMenu"), i));
         panel->setFrameShape(QFrame::NoFrame);
-        setBackground(panel, PanelGreen);
+        setBackground(panel, PanelGreen, Qt::black);
         panel->setFont(DesignFont::make(QStringLiteral("MS Sans Serif"), 9.75, true));
         panel->resize(Twips::size(PanelWidth, PanelHeight));
         panel->setVisible(i == 0);
@@ -121,6 +127,8 @@ frmmain::frmmain(QWidget* parent)
         m_panels[i] = panel;
     }
     createMenuPanel();
+    // The window opens with the focus on the first picture.
+    m_pictures[0]->setFocus(Qt::OtherFocusReason);
     for (const GameInfo& game : GameCatalogue) {
         if (game.drawsNumbers())
             createGamePanel(game);
@@ -131,6 +139,7 @@ frmmain::frmmain(QWidget* parent)
     // The window's size follows its fixed client area and menu bar.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     qApp->installEventFilter(this);
+    ButtonKeys::install(this);
 
     Form_Load();
 }
@@ -188,10 +197,24 @@ void frmmain::createMenuPanel()
         picture->setAccessibleDescription(picture->toolTip());
         picture->setFrameShape(QFrame::NoFrame);
         picture->setMouseTracking(true);
+        // The keyboard reaches the pictures too; the focused one is marked by
+        // the same frame as the one under the mouse.
+        picture->setFocusPolicy(Qt::StrongFocus);
+        picture->setFocusMark(false);
         const auto index = static_cast<std::int16_t>(i);
-        connect(
-            picture, &PictureLabel::mouseMoved, this, [this, index] { HighlightPicture(index); });
+        connect(picture, &PictureLabel::mouseMoved, this, [this, index] {
+            m_frameFollowsKeys = false;
+            HighlightPicture(index);
+        });
+        connect(picture, &PictureLabel::focusEntered, this, [this, index](Qt::FocusReason reason) {
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+                m_frameFollowsKeys = true;
+                HighlightPicture(index);
+            }
+        });
         connect(picture, &PictureLabel::clicked, this, [this, index] { imgpic_Click(index); });
+        if (i > 0)
+            setTabOrder(m_pictures[i - 1], picture);
         m_pictures[i] = picture;
     }
 
@@ -235,7 +258,10 @@ QAbstractButton* frmmain::createBackButton(QFrame* panel, std::int16_t index)
     Twips::place(button, 120, 3240, 1455, 495);
     button->setToolTip(QString::fromUtf8(BackTooltip));
     followFocus(button);
-    connect(button, &QAbstractButton::clicked, this, [this, index] { cmdback_Click(index); });
+    // The button itself is the connection's context: a reader would list a
+    // window given as context as the window the button controls.
+    connect(button, &QAbstractButton::clicked, button, [this, index] { cmdback_Click(index); });
+    m_back[index] = button;
     return button;
 }
 
@@ -266,6 +292,10 @@ void frmmain::createGamePanel(const GameInfo& game)
     logo->setAccessibleName(name(game.name) + QStringLiteral(" results"));
     logo->setAccessibleDescription(logo->toolTip());
     logo->setCursor(Qt::PointingHandCursor);
+    // The logo comes last on its panel: Rules, then the logo, then Back.
+    logo->setFocusPolicy(Qt::StrongFocus);
+    setTabOrder(rules, logo);
+    setTabOrder(logo, back);
 
     createNumberFrame(panel, game);
     createStatusLabel(panel, game);
@@ -283,7 +313,8 @@ void frmmain::createNumberFrame(QFrame* panel, const GameInfo& info)
     frame->setTitle(name(info.frameCaption));
     // The frame's background is the desktop's window colour, the nearest
     // role to an active window border.
-    setBackground(frame, QApplication::palette().color(QPalette::Active, QPalette::Window));
+    setBackground(frame, QApplication::palette().color(QPalette::Active, QPalette::Window),
+        QApplication::palette().color(QPalette::Active, QPalette::WindowText));
     Twips::place(frame, spec.frameLeft, spec.frameTop, spec.frameWidth, 1095);
     const QFont numberFont = DesignFont::make(QStringLiteral("Bradley Hand ITC"), 20.25, true);
     for (int k = 0; k < info.count; ++k) {
@@ -293,7 +324,8 @@ void frmmain::createNumberFrame(QFrame* panel, const GameInfo& info)
         label->setFrameShape(QFrame::Box);
         label->setFrameShadow(QFrame::Plain);
         label->setAlignment(Qt::AlignCenter);
-        setBackground(label, QApplication::palette().color(QPalette::Button));
+        setBackground(label, QApplication::palette().color(QPalette::Button),
+            QApplication::palette().color(QPalette::ButtonText));
         label->setAccessibleDescription(
             QStringLiteral("%1 number %2 of %3").arg(name(info.name)).arg(k + 1).arg(info.count));
         Twips::place(label, spec.firstNumberLeft + 720 * k, 360, 300, 570);
@@ -420,6 +452,15 @@ void frmmain::imgpic_Click(std::int16_t Index)
     }
     m_panels[0]->hide();
     m_panels[game->id]->show();
+    m_lastPicture = Index;
+    focusFirstButton(game->id);
+}
+
+void frmmain::focusFirstButton(int panel)
+{
+    // Back: the first in each panel's tab order.
+    if (QAbstractButton* back = m_back[panel])
+        back->setFocus(Qt::OtherFocusReason);
 }
 
 void frmmain::Label1_Click()
@@ -431,9 +472,18 @@ void frmmain::Label1_Click()
 
 void frmmain::cmdback_Click(std::int16_t)
 {
+    const bool fromGame = visiblePanel() != 0;
     for (QFrame* panel : m_panels)
         panel->hide();
     m_panels[0]->show();
+    // The focus never stays on the panel just left: it goes to the picture
+    // of that game.
+    if (fromGame) {
+        PictureLabel* picture = m_pictures[m_lastPicture];
+        if (m_frameFollowsKeys)
+            HighlightPicture(m_lastPicture);
+        picture->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void frmmain::Form_KeyDown(int KeyCode, int)
@@ -473,6 +523,28 @@ void frmmain::centreOnScreen()
     QRect frame = frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     move(frame.topLeft());
+}
+
+// The arrow keys on the game menu move through the pictures in reading
+// order, as Tab and Shift+Tab do, round from the last to the first.
+bool frmmain::moveAmongPictures(QWidget* focus, const QKeyEvent* key)
+{
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    const auto at = std::find(m_pictures.begin(), m_pictures.end(), focus);
+    if (at == m_pictures.end())
+        return false;
+    int step = 0;
+    if (key->key() == Qt::Key_Right || key->key() == Qt::Key_Down)
+        step = 1;
+    else if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Up)
+        step = -1;
+    else
+        return false;
+    const int count = static_cast<int>(m_pictures.size());
+    const int next = (static_cast<int>(at - m_pictures.begin()) + step + count) % count;
+    m_pictures[next]->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 QAbstractButton* frmmain::shownAddZelvoButton() const
@@ -526,6 +598,8 @@ bool frmmain::eventFilter(QObject* watched, QEvent* event)
         QWidget* focus = QApplication::focusWidget();
         const bool firstStop
             = focus != nullptr && focus->window() == this ? widget == focus : widget == this;
+        if (firstStop && moveAmongPictures(widget, static_cast<QKeyEvent*>(event)))
+            return true;
         if (firstStop) {
             auto* key = static_cast<QKeyEvent*>(event);
             Form_KeyDown(key->key() == Qt::Key_Escape ? 27 : key->nativeVirtualKey(),
@@ -533,15 +607,28 @@ bool frmmain::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     }
-    case QEvent::MouseMove:
-    case QEvent::Enter:
-        // Focus follows the mouse over the panel buttons.
-        if (auto* button = qobject_cast<QAbstractButton*>(watched); button != nullptr
-            && button->window() == this && button->isVisible() && button->isEnabled()
-            && !button->hasFocus()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove: {
+        // Where the pointer was at each mouse event that reached a widget of
+        // this window (an event passed on to a parent comes again from the
+        // same place, and is no move).
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr || widget->window() != this)
+            break;
+        const QPointF at = static_cast<QMouseEvent*>(event)->globalPosition();
+        const bool moved = !m_lastPointer || *m_lastPointer != at;
+        m_lastPointer = at;
+        // Focus follows the mouse over the panel buttons, when it moves: a
+        // button that appears under a resting pointer, or a move that the
+        // toolkit sends on its own after a box has closed, is no move.
+        if (auto* button = qobject_cast<QAbstractButton*>(watched);
+            event->type() == QEvent::MouseMove && moved && button != nullptr && button->isVisible()
+            && button->isEnabled() && !button->hasFocus()) {
             button->setFocus(Qt::MouseFocusReason);
         }
         break;
+    }
     default:
         break;
     }

@@ -3,12 +3,15 @@
 #include "games/gamecatalogue.h"
 
 #include <QMainWindow>
+#include <QPointF>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class QAbstractButton;
 class QAction;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class PictureLabel;
@@ -72,12 +75,23 @@ private:
     void followFocus(QAbstractButton* button);
     QAbstractButton* shownAddZelvoButton() const;
     bool pressAddZelvoByKey(QObject* watched, QEvent* event);
+    bool moveAmongPictures(QWidget* focus, const QKeyEvent* key);
+    void focusFirstButton(int panel);
     void centreOnScreen();
 
     QWidget* m_client = nullptr;
     std::array<QFrame*, PanelCount> m_panels {};
     std::array<PictureLabel*, GameCatalogue.size()> m_pictures {};
     std::array<QAbstractButton*, PanelCount> m_addZelvo {}; // by panel; none on panel 0
+    std::array<QAbstractButton*, PanelCount> m_back {}; // by panel; none on panel 0
     QLabel* m_title = nullptr;
     bool m_placed = false;
+    // The picture of the game last chosen, which has the focus when the menu
+    // shows again.
+    std::int16_t m_lastPicture = 0;
+    // Whether the picture frame last moved with the keyboard focus (or with
+    // the mouse).
+    bool m_frameFollowsKeys = false;
+    // Where the pointer was at the last mouse event the window saw.
+    std::optional<QPointF> m_lastPointer;
 };

@@ -10,7 +10,8 @@ class QAccessibleInterface;
 // lists a label without text as an unnamed label. The splash, help, about
 // and browser windows are shown as windows (the about window as a dialog),
 // named after their caption or, without one, after the product; labels
-// without text are left out of their children while they stay empty.
+// without text are left out of their children while they stay empty. The
+// application lists only its windows on screen.
 namespace WindowAccessibility {
 
 // The accessible-interface factory for those windows, keyed on their class

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QAccessible>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QWidget>
@@ -35,6 +36,12 @@ bool openModule(QString& problem)
     // The web engine's sandbox refuses to start as root; a normal user keeps it.
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The engine shows a page's content to screen readers only when asked
+    // to, and that costs every page: asked while the desktop's accessibility
+    // is on (a reader, or another assistive program, is listening).
+    if (QAccessible::isActive()
+        && !qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
 
     const QStringList candidates = BrowserLoader::moduleCandidates();
     QString path;

@@ -1,6 +1,7 @@
 #include "frmBrowser.h"
 
 #include "shell/artwork.h"
+#include "platform/buttonkeys.h"
 #include "platform/caption.h"
 #include "platform/designfont.h"
 #include "platform/failure.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <QWebEngineView>
 
 #include <algorithm>
 
@@ -84,6 +86,10 @@ frmBrowser::frmBrowser(QWidget* parent)
     connect(timTimer, &QTimer::timeout, this, [this] { timTimer_Timer(); });
 
     setGeometry(Twips::rect(ClientLeft, ClientTop, ClientWidth, ClientHeight));
+    ButtonKeys::install(this);
+    // The window opens with the focus in the address box, as before the
+    // toolbar buttons became Tab stops.
+    cboAddress->setFocus(Qt::OtherFocusReason);
 }
 
 frmBrowser::~frmBrowser() = default;
@@ -112,6 +118,47 @@ void frmBrowser::createToolBar()
     }
     connect(tbToolBar, &QToolBar::actionTriggered, this,
         [this](QAction* clicked) { tbToolBar_ButtonClick(clicked); });
+    createToolBarKeys();
+}
+
+// The toolbar's buttons are Tab stops, and the desktop's usual browser keys
+// press them from anywhere in the window.
+void frmBrowser::createToolBarKeys()
+{
+    const struct {
+        const char* key;
+        QList<QKeySequence> keys;
+    } keys[] = {
+        { "Back", { QKeySequence(Qt::ALT | Qt::Key_Left) } },
+        { "Forward", { QKeySequence(Qt::ALT | Qt::Key_Right) } },
+        { "Stop", { QKeySequence(Qt::Key_Escape) } },
+        { "Refresh", { QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R) } },
+        { "Home", { QKeySequence(Qt::ALT | Qt::Key_Home) } },
+    };
+    for (const auto& entry : keys) {
+        if (QAction* action = button(QLatin1String(entry.key)))
+            action->setShortcuts(entry.keys);
+    }
+    for (QAction* action : tbToolBar->actions()) {
+        if (QWidget* widget = tbToolBar->widgetForAction(action))
+            widget->setFocusPolicy(Qt::TabFocus);
+    }
+
+    // Ctrl+L and Alt+D go to the address box with its text selected, as the
+    // label's Alt+A does.
+    auto* address = new QAction(this);
+    address->setObjectName(QStringLiteral("focusAddress"));
+    address->setShortcuts(
+        { QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::ALT | Qt::Key_D) });
+    connect(address, &QAction::triggered, this, [this] { focusAddress(); });
+    addAction(address);
+}
+
+void frmBrowser::focusAddress()
+{
+    cboAddress->setFocus(Qt::ShortcutFocusReason);
+    // Also when the box had the focus already and so gets no focus event.
+    cboAddress->lineEdit()->selectAll();
 }
 
 void frmBrowser::createAddressBar()
@@ -149,6 +196,9 @@ void frmBrowser::createAddressBar()
     lblAddress->setObjectName(QStringLiteral("lblAddress"));
     lblAddress->setBuddy(cboAddress);
     Caption::setLabel(lblAddress, QStringLiteral("&Address:"));
+    // The label's access key selects the address, whether the box had the
+    // focus or not.
+    lblAddress->installEventFilter(this);
     Twips::place(lblAddress, 45, 60, 3075, 255);
 }
 
@@ -156,6 +206,10 @@ void frmBrowser::createPageArea()
 {
     brwWebBrowser = new WebBrowser(this);
     brwWebBrowser->setObjectName(QStringLiteral("brwWebBrowser"));
+    // What a screen reader calls the page area.
+    brwWebBrowser->setAccessibleName(QStringLiteral("Web page"));
+    if (QWidget* view = brwWebBrowser->view())
+        view->setAccessibleName(QStringLiteral("Web page"));
     Twips::place(brwWebBrowser, PageLeft, PageTop, 5393, 3734);
     connect(brwWebBrowser, &WebBrowser::downloadComplete, this,
         [this] { brwWebBrowser_DownloadComplete(); });
@@ -207,6 +261,10 @@ void frmBrowser::closeEvent(QCloseEvent* event)
 
 bool frmBrowser::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == lblAddress && event->type() == QEvent::Shortcut) {
+        focusAddress();
+        return true;
+    }
     // The combo box has the focus and hands its keys on to its line edit.
     if (watched == cboAddress && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);

@@ -58,6 +58,8 @@ private:
     // cboAddress_Click's steps; the caller decides what a failure means.
     WebBrowser::Navigation navigateToAddress();
     void createToolBar();
+    void createToolBarKeys();
+    void focusAddress();
     void createAddressBar();
     void createPageArea();
     void dock();

@@ -248,7 +248,7 @@ void TestFrmZelvo::designOfTheWindow_data()
             true, 2 },
         { "lblinstruct", "frmZelvo", 1800, 360, 5160, 300,
             QStringLiteral("Click Here To Learn More About Zelvo . . ."), sans, 12, true, false, {},
-            C::ButtonFace, C::ButtonText, B::None, false, true, -1 },
+            C::ButtonFace, C::ButtonText, B::None, false, true, 3 },
         { "Frame1", "frmZelvo", 240, 3360, 8775, 3375, {}, sans, 8.25, false, false, {},
             C::ButtonFace, C::ButtonText, B::NotApplicable, false, true, -1 },
         { "Label2", "Frame1", 240, 2280, 8415, 975, label2, sans, 9.75, false, false, {},

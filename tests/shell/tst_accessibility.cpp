@@ -1,6 +1,8 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +16,7 @@
 #include "shell/frmSplash.h"
 #include "shell/frmabout.h"
 #include "shell/frmmain.h"
+#include "platform/announcer.h"
 #include "platform/ruvud.h"
 #include "support/findchild.h"
 #include "support/seams.h"
@@ -80,6 +83,28 @@ bool withAboutWindow(frmmain& main, const std::function<void(QWidget*)>& drive)
     return driven;
 }
 
+// Counts the times a widget is shown.
+class ShowCounter : public QObject
+{
+public:
+    ShowCounter(QWidget* widget, int& count)
+        : m_count(count)
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++m_count;
+        return false;
+    }
+
+private:
+    int& m_count;
+};
+
 } // namespace
 
 class TestAccessibility : public QObject
@@ -88,7 +113,11 @@ class TestAccessibility : public QObject
 
 private slots:
     void numbersCanBeReadAfterGenerate();
+    void drawIsAnnounced_data();
+    void drawIsAnnounced();
     void picturesAndButtonsHaveNames();
+    void menuItemsGiveTheirKeys_data();
+    void menuItemsGiveTheirKeys();
     void luckTextBoxSaysWhatItIsFor();
     void luckExplanationReadsInScreenOrder();
     void secondaryWindowsAreWindows_data();
@@ -137,6 +166,55 @@ void TestAccessibility::numbersCanBeReadAfterGenerate()
     QVERIFY(named(visibleTree(&window), QStringLiteral("No number")) != nullptr);
 }
 
+void TestAccessibility::drawIsAnnounced_data()
+{
+    QTest::addColumn<bool>("zelvo");
+    QTest::newRow("plain draw") << false;
+    QTest::newRow("with Zelvo") << true;
+}
+
+void TestAccessibility::drawIsAnnounced()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QSKIP("Qt sends the announcement event only to a running accessibility bridge: "
+          "the desktop lane's reader test hears it");
+#endif
+    QFETCH(bool, zelvo);
+    frmmain window;
+    Startup::attachFeatures(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.imgpic_Click(1);
+    Ruvud::gZelvoAdded = zelvo;
+
+    // A reader speaks a notification as it appears: each draw shows it anew,
+    // named with the numbers and, when shown, the Zelvo sentence.
+    auto* generate = namedChild<QAbstractButton>(window, QStringLiteral("cmdgenerate_2"));
+    generate->click();
+    QWidget* notification = Announcer::notification(&window);
+    QVERIFY(notification != nullptr);
+    int appearances = 0;
+    ShowCounter counter(notification, appearances);
+    generate->click();
+    QCOMPARE(appearances, 1);
+
+    QString drawn;
+    for (int k = 0; k < 3; ++k)
+        drawn += (k > 0 ? QStringLiteral(", ") : QString())
+            + namedChild<QLabel>(window, QStringLiteral("lblpick3_%1").arg(k))->text();
+    const QString expected = drawn + u'.'
+        + (zelvo ? QStringLiteral(" These numbers are filled with Zelvo.") : QString());
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(notification);
+    QCOMPARE(node->role(), QAccessible::Notification);
+    QCOMPARE(node->text(QAccessible::Name), expected);
+    QVERIFY(!node->state().invisible);
+    // It draws nothing and takes no focus.
+    QCOMPARE(notification->focusPolicy(), Qt::NoFocus);
+    QVERIFY(notification->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QVERIFY(notification->width() <= 1 && notification->height() <= 1);
+    Ruvud::gZelvoAdded = false;
+}
+
 void TestAccessibility::picturesAndButtonsHaveNames()
 {
     frmmain window;
@@ -153,8 +231,72 @@ void TestAccessibility::picturesAndButtonsHaveNames()
     window.imgpic_Click(3);
     const QList<QAccessibleInterface*> panel = visibleTree(&window);
     for (const char* name :
-        { "Back", "Rules", "Add/Remove Zelvo", "Generate", "Clear", "Super 7 results" })
-        QVERIFY2(named(panel, QString::fromLatin1(name)) != nullptr, name);
+        { "Back", "Rules", "Add/Remove Zelvo", "Generate", "Clear", "Super 7 results" }) {
+        QAccessibleInterface* node = named(panel, QString::fromLatin1(name));
+        QVERIFY2(node != nullptr, name);
+        // A button controls nothing a reader could go to.
+        QVERIFY2(node->relations(QAccessible::Controlled).isEmpty(), name);
+    }
+}
+
+void TestAccessibility::menuItemsGiveTheirKeys_data()
+{
+    // Inside an open menu the underlined letter alone chooses an item; on the
+    // menu bar Alt and the letter opens a menu.
+    QTest::addColumn<QString>("menu"); // empty: the menu bar
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("File") << QString() << "File"
+                          << "Alt+F";
+    QTest::newRow("About") << QString() << "About"
+                           << "Alt+A";
+    QTest::newRow("Internet") << "mnuFile"
+                              << "Internet"
+                              << "I";
+    QTest::newRow("Add/Remove Zelvo") << "mnuFile"
+                                      << "Add/Remove Zelvo"
+                                      << "A";
+    QTest::newRow("Print") << "mnuFile"
+                           << "Print"
+                           << "P";
+    QTest::newRow("Exit") << "mnuFile"
+                          << "Exit"
+                          << "X";
+    QTest::newRow("Help") << "mnuAbout"
+                          << "Help"
+                          << "";
+    QTest::newRow("About...") << "mnuAbout"
+                              << "About..."
+                              << "A";
+}
+
+void TestAccessibility::menuItemsGiveTheirKeys()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, item);
+    QFETCH(QString, key);
+    frmmain window;
+    Startup::attachFeatures(window);
+    QWidget* owner = menu.isEmpty() ? static_cast<QWidget*>(window.menuBar())
+                                    : namedChild<QMenu>(window, menu);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(owner);
+    QAccessibleInterface* node = nullptr;
+    for (int i = 0; i < list->childCount(); ++i) {
+        if (list->child(i)->text(QAccessible::Name) == item)
+            node = list->child(i);
+    }
+    QVERIFY2(node != nullptr, qPrintable(item));
+    QCOMPARE(node->role(), QAccessible::MenuItem);
+    QCOMPARE(node->parent()->object(), owner);
+    QCOMPARE(list->indexOfChild(node), static_cast<int>(owner->actions().indexOf(node->object())));
+    QAccessibleActionInterface* actions = node->actionInterface();
+    QVERIFY(actions != nullptr);
+    QCOMPARE(actions->actionNames().size(), 1);
+    const QStringList keys
+        = actions->keyBindingsForAction(QAccessibleActionInterface::pressAction());
+    // What the reader's bridge reports: the press's key, else the item's
+    // accelerator.
+    QCOMPARE(keys.isEmpty() ? node->text(QAccessible::Accelerator) : keys.first(), key);
 }
 
 void TestAccessibility::luckTextBoxSaysWhatItIsFor()
@@ -224,6 +366,15 @@ void TestAccessibility::secondaryWindowsAreWindows()
         QVERIFY2(iface != nullptr, "the window is not among the application's children");
         QCOMPARE(iface->role(), role);
         QCOMPARE(iface->text(QAccessible::Name), name);
+        // A reader lists no window that is not on screen (the web engine
+        // keeps a hidden one of its own).
+        QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+        for (int i = 0; i < app->childCount(); ++i) {
+            QAccessibleInterface* child = app->child(i);
+            QVERIFY(child != nullptr);
+            QVERIFY2(!child->state().invisible, qPrintable(child->text(QAccessible::Name)));
+            QCOMPARE(app->indexOfChild(child), i);
+        }
     };
 
     if (which == "frmSplash") {
@@ -249,6 +400,9 @@ void TestAccessibility::secondaryWindowsAreWindows()
         Ruvud::gStartURL.clear();
         BrowserLoader::Testing::setModulePath(QString());
         QVERIFY2(browser != nullptr, "the browser window did not load");
+        // No reader is listening here: the engine was not asked to show pages
+        // to one, which costs every page.
+        QVERIFY(!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"));
         QTRY_COMPARE_WITH_TIMEOUT(browser->windowTitle(), name, 20000);
         check(browser);
         browser->close();

@@ -213,9 +213,6 @@ void TestFrmAbout::looksAsDesigned()
 
         // Shown modally on the main window.
         QCOMPARE(about->windowModality(), Qt::ApplicationModal);
-        // No Cancel button: Escape leaves the window open.
-        QTest::keyClick(about, Qt::Key_Escape);
-        QVERIFY(about->isVisible());
     });
 }
 
@@ -225,6 +222,7 @@ void TestFrmAbout::closes_data()
     QTest::newRow("OK clicked") << "click";
     QTest::newRow("Enter on OK") << "enter";
     QTest::newRow("close box") << "close";
+    QTest::newRow("Escape") << "escape";
 }
 
 void TestFrmAbout::closes()
@@ -236,6 +234,8 @@ void TestFrmAbout::closes()
             QTest::mouseClick(ok, Qt::LeftButton);
         else if (how == "enter")
             QTest::keyClick(about->focusWidget(), Qt::Key_Return);
+        else if (how == "escape")
+            QTest::keyClick(about->focusWidget(), Qt::Key_Escape);
         else
             about->close();
         QVERIFY(!about->isVisible());

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QEnterEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
@@ -37,6 +38,8 @@ private slots:
     void focusFollowsMouseOverButtons();
     void tabOrderOfPanels();
     void accessKeysPressButtons();
+    void keyboardReachesEveryGame();
+    void restingPointerTakesNoFocus();
 
 private:
     std::unique_ptr<frmmain> m_window;
@@ -298,6 +301,112 @@ void TestFrmMain::accessKeysPressButtons()
     QTRY_COMPARE(child<QLabel>(QStringLiteral("lbllottario_0"))->text(), QStringLiteral("*"));
     QTest::keyClick(m_window->windowHandle(), Qt::Key_B, Qt::AltModifier);
     QTRY_COMPARE(m_window->visiblePanel(), 0);
+}
+
+void TestFrmMain::keyboardReachesEveryGame()
+{
+    MessageBoxRecorder boxes;
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    auto framed = [this] {
+        QStringList names;
+        for (int i = 0; i < 6; ++i) {
+            auto* picture = child<PictureLabel>(QStringLiteral("imgpic_%1").arg(i));
+            if (picture->frameShape() != QFrame::NoFrame)
+                names << picture->objectName();
+        }
+        return names.join(u',');
+    };
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>(QStringLiteral("imgpic_0")));
+    QCOMPARE(framed(), QString()); // as designed: no frame before a key or the mouse
+
+    // One walk, keys only: after each key, where the focus is, which panel
+    // shows, which picture is framed (unchecked when empty), how many boxes.
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* focus;
+        int panel;
+        const char* framed;
+    };
+    const Step steps[] = {
+        { Qt::Key_Tab, {}, "imgpic_1", 0, "imgpic_1" },
+        { Qt::Key_Right, {}, "imgpic_2", 0, "imgpic_2" },
+        { Qt::Key_Down, {}, "imgpic_3", 0, "imgpic_3" },
+        { Qt::Key_Left, {}, "imgpic_2", 0, "imgpic_2" },
+        { Qt::Key_Backtab, Qt::ShiftModifier, "imgpic_1", 0, "imgpic_1" },
+        { Qt::Key_Return, {}, "cmdback_2", 2, "" }, { Qt::Key_Tab, {}, "cmdclear_2", 2, "" },
+        { Qt::Key_Tab, {}, "cmdgenerate_2", 2, "" },
+        { Qt::Key_Return, {}, "cmdgenerate_2", 2, "" }, // draws
+        { Qt::Key_Escape, {}, "imgpic_1", 0, "imgpic_1" },
+        // Space on the menu acts on the picture, not on the hidden Generate.
+        { Qt::Key_Space, {}, "cmdback_2", 2, "" },
+        { Qt::Key_Space, {}, "imgpic_1", 0, "imgpic_1" }, // Back
+        { Qt::Key_Left, {}, "imgpic_0", 0, "imgpic_0" },
+        { Qt::Key_Left, {}, "imgpic_5", 0, "imgpic_5" }, // round to the last
+        { Qt::Key_Return, {}, "imgpic_5", 0, "imgpic_5" }, // Custom: a box, no panel
+        { Qt::Key_Right, {}, "imgpic_0", 0, "imgpic_0" }, { Qt::Key_Enter, {}, "cmdback_1", 1, "" },
+        { Qt::Key_Tab, {}, "cmdclear_1", 1, "" }, { Qt::Key_Tab, {}, "cmdgenerate_1", 1, "" },
+        { Qt::Key_Tab, {}, "cmdAddZelvo_1", 1, "" }, { Qt::Key_Tab, {}, "cmdrules_1", 1, "" },
+        { Qt::Key_Tab, {}, "imglotto649", 1, "" }, { Qt::Key_Tab, {}, "cmdback_1", 1, "" },
+        { Qt::Key_Return, {}, "imgpic_0", 0, "imgpic_0" }, // Back
+    };
+    QString pick3Numbers;
+    for (const Step& step : steps) {
+        const QString where = QStringLiteral("after %1 towards %2")
+                                  .arg(QKeySequence(step.key).toString(), step.focus);
+        QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+        // A button pressed by Return clicks a moment later.
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->visiblePanel(), step.panel, 1000);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus != nullptr && focus->objectName() == QLatin1String(step.focus),
+            qPrintable(where + QStringLiteral(": ")
+                + (focus != nullptr ? focus->objectName() : QStringLiteral("none"))));
+        QVERIFY2(focus->isVisible(), qPrintable(where));
+        if (*step.framed != 0)
+            QCOMPARE(framed(), QLatin1String(step.framed));
+        if (step.focus == QLatin1String("cmdgenerate_2") && step.key == Qt::Key_Return) {
+            QTRY_VERIFY(child<QLabel>(QStringLiteral("lblpick3_0"))->text() != QStringLiteral("*"));
+            for (int k = 0; k < 3; ++k)
+                pick3Numbers += child<QLabel>(QStringLiteral("lblpick3_%1").arg(k))->text();
+        }
+    }
+    // Nothing on a hidden panel acted: Pick 3 kept its draw, no other game
+    // drew, and only Custom's box was shown.
+    QString after;
+    for (int k = 0; k < 3; ++k)
+        after += child<QLabel>(QStringLiteral("lblpick3_%1").arg(k))->text();
+    QCOMPARE(after, pick3Numbers);
+    QCOMPARE(child<QLabel>(QStringLiteral("lbl649_0"))->text(), QStringLiteral("*"));
+    QCOMPARE(boxes.count(), 1);
+}
+
+void TestFrmMain::restingPointerTakesNoFocus()
+{
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_window->imgpic_Click(1);
+    auto* clear = child<QAbstractButton>(QStringLiteral("cmdclear_2"));
+    auto* back = child<QAbstractButton>(QStringLiteral("cmdback_2"));
+    QTest::mouseMove(clear);
+    QTRY_COMPARE(QApplication::focusWidget(), clear);
+
+    // Back to the menu and into the game again by keys, the pointer resting
+    // over Clear: the panel appears under it (an Enter, and a move to where
+    // the pointer already is), and the focus stays on Back.
+    QTest::keyClick(clear, Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(m_window->visiblePanel(), 2);
+    QEnterEvent enter(clear->rect().center(), clear->mapTo(m_window.get(), clear->rect().center()),
+        clear->mapToGlobal(clear->rect().center()));
+    QCoreApplication::sendEvent(clear, &enter);
+    QTest::mouseMove(clear);
+    QTest::qWait(50);
+    QCOMPARE(QApplication::focusWidget(), back);
+
+    // A real move over it gives it the focus.
+    QTest::mouseMove(clear, clear->rect().center() + QPoint(4, 0));
+    QTRY_COMPARE(QApplication::focusWidget(), clear);
 }
 
 RUVUD_TEST_MAIN(TestFrmMain)

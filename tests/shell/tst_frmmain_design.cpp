@@ -293,7 +293,9 @@ void TestFrmMainDesign::controlsAsDesigned_data()
             .height = p.height,
             .picturePx = p.px,
             .tooltip = p.tooltip,
-            .border = Border::None });
+            .border = Border::None,
+            // The keyboard reaches the pictures in reading order, round again.
+            .tabNext = arrayName("imgpic", (i + 1) % 6) });
     }
     addRow({ .name = "Label1",
         .left = 5400,
@@ -355,7 +357,8 @@ void TestFrmMainDesign::controlsAsDesigned_data()
 
     for (int g = 1; g <= 5; ++g) {
         const Game& game = games[g - 1];
-        // Tab: Back, Clear, Generate, Add/Remove Zelvo, Rules, and round again.
+        // Tab: Back, Clear, Generate, Add/Remove Zelvo, Rules, the logo, and
+        // round again.
         addRow({ .name = arrayName("cmdback", g),
             .panel = g,
             .left = 120,
@@ -373,7 +376,7 @@ void TestFrmMainDesign::controlsAsDesigned_data()
             .height = 375,
             .caption = "&Rules",
             .tooltip = "Click here to learn the rules/regulations of this lottery system.",
-            .tabNext = arrayName("cmdback", g) });
+            .tabNext = game.logo });
         addRow({ .name = arrayName("cmdAddZelvo", g),
             .panel = g,
             .left = 2640,
@@ -418,7 +421,8 @@ void TestFrmMainDesign::controlsAsDesigned_data()
             .width = game.logoWidth,
             .height = game.logoHeight,
             .picturePx = game.logoPx,
-            .tooltip = game.logoTooltip });
+            .tooltip = game.logoTooltip,
+            .tabNext = arrayName("cmdback", g) });
         addRow({ .name = game.frame,
             .panel = g,
             .left = game.frameLeft,

@@ -1,5 +1,6 @@
 #include <QAccessible>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
@@ -12,8 +13,9 @@
 #include "support/seams.h"
 #include "support/testmain.h"
 
-// The clickable pictures and labels: one click per double-click, and a press
-// action for a screen reader in place of the keyboard focus they never take.
+// The clickable pictures and labels: one click per double-click, a press
+// action for a screen reader, and a click by Return, Enter or space for the
+// keyboard.
 
 class TestPictureLabel : public QObject
 {
@@ -30,6 +32,8 @@ private slots:
     void readerPressesTheExplanationLabel();
 
 private:
+    void expectKeysClick(PictureLabel* picture, QSignalSpy& clicks);
+
     std::unique_ptr<frmmain> m_window;
     std::unique_ptr<MessageBoxRecorder> m_boxes;
     std::unique_ptr<BeepRecorder> m_beeps;
@@ -151,12 +155,26 @@ void TestPictureLabel::readerPressesEachPicture()
     const bool custom = control == QLatin1String("imgpic_5") || control == QLatin1String("Label1");
     QCOMPARE(m_boxes->count(), custom ? 1 : 0);
 
-    // It is still no place for the keyboard focus.
-    QCOMPARE(picture->focusPolicy(), Qt::NoFocus);
+    // Each is a keyboard stop too, but the word "Custom", which only repeats
+    // the Custom picture beside it. Return, Enter and space click it once per
+    // press, as they press a button; a held key repeats nothing.
+    const bool keyboard = control != QLatin1String("Label1");
     QAccessibleInterface* node = QAccessible::queryAccessibleInterface(picture);
-    QVERIFY(!node->state().focusable);
-    QVERIFY(!node->actionInterface()->actionNames().contains(
-        QAccessibleActionInterface::setFocusAction()));
+    QCOMPARE(node->state().focusable, keyboard);
+    QCOMPARE(picture->focusPolicy(), keyboard ? Qt::StrongFocus : Qt::NoFocus);
+    if (keyboard)
+        expectKeysClick(picture, clicks);
+}
+
+void TestPictureLabel::expectKeysClick(PictureLabel* picture, QSignalSpy& clicks)
+{
+    clicks.clear();
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space })
+        QTest::keyClick(picture, key);
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(picture, &held);
+    QTest::keyClick(picture, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(clicks.count(), 3);
 }
 
 void TestPictureLabel::readerPressesTheExplanationLabel()
@@ -170,7 +188,9 @@ void TestPictureLabel::readerPressesTheExplanationLabel()
     QVERIFY(press(label));
     QTRY_COMPARE(label->property("tag").toString(), QStringLiteral("1"));
     QTRY_VERIFY(window.outerHeight() >= frmZelvo::ExpandedHeight);
-    QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    QVERIFY(node->state().focusable);
+    QSignalSpy clicks(label, &PictureLabel::clicked);
+    expectKeysClick(label, clicks);
     window.hide();
 }
 

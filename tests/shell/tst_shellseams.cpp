@@ -98,12 +98,20 @@ void TestShellSeams::realMessageBoxAnswers()
     QFETCH(int, click);
     QString shownText;
     QString shownTitle;
+    bool focused = false;
+    QString iconName;
     QTimer::singleShot(0, this, [&] {
         QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         QVERIFY(box != nullptr);
         shownText = box->text();
         shownTitle = box->windowTitle();
+        // It opens with the focus on its first button, and its icon is named.
+        focused = box->focusWidget()
+            == box->button(
+                buttons == int(MessageBox::Buttons::YesNo) ? QMessageBox::Yes : QMessageBox::Ok);
+        if (auto* icon = box->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
+            iconName = icon->accessibleName();
         QTest::mouseClick(box->button(QMessageBox::StandardButton(click)), Qt::LeftButton);
     });
     const MessageBox::Answer answer = MessageBox::show(nullptr,
@@ -112,6 +120,8 @@ void TestShellSeams::realMessageBoxAnswers()
     QTEST(int(answer), "answer");
     QCOMPARE(shownText, QStringLiteral("First line\n\nThird line"));
     QCOMPARE(shownTitle, QStringLiteral("* QUESTION *"));
+    QVERIFY(focused);
+    QCOMPARE(iconName, QStringLiteral("Question"));
 }
 
 void TestShellSeams::failureEscapingAHandlerIsReported()

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QSignalSpy>
@@ -57,6 +58,8 @@ private slots:
     void backAndForward();
     void homeAndSearch();
     void homeAndSearchDefaults();
+    void keysOfTheWindow_data();
+    void keysOfTheWindow();
     void resizeFollowsWindow_data();
     void resizeFollowsWindow();
     void tinyAndMinimizedWindow();
@@ -734,6 +737,64 @@ void TestFrmBrowser::linkInsidePage()
     QVERIFY(!window->timTimer->isActive());
     QCOMPARE(window->cboAddress->currentText(), m_server->url("/b"));
     QCOMPARE(listOf(window->cboAddress), (QStringList { m_server->url("/b"), start }));
+}
+
+void TestFrmBrowser::keysOfTheWindow_data()
+{
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<QString>("button"); // the toolbar button pressed; empty: the address box
+    QTest::addColumn<bool>("fromAddress"); // pressed while the address box has the focus
+    QTest::newRow("Alt+Left") << QKeyCombination(Qt::AltModifier, Qt::Key_Left) << "Back" << false;
+    QTest::newRow("Alt+Right") << QKeyCombination(Qt::AltModifier, Qt::Key_Right) << "Forward"
+                               << false;
+    QTest::newRow("F5") << QKeyCombination(Qt::Key_F5) << "Refresh" << false;
+    QTest::newRow("Ctrl+R") << QKeyCombination(Qt::ControlModifier, Qt::Key_R) << "Refresh"
+                            << false;
+    QTest::newRow("Escape") << QKeyCombination(Qt::Key_Escape) << "Stop" << false;
+    QTest::newRow("Alt+Home") << QKeyCombination(Qt::AltModifier, Qt::Key_Home) << "Home" << false;
+    QTest::newRow("Ctrl+L") << QKeyCombination(Qt::ControlModifier, Qt::Key_L) << QString()
+                            << false;
+    QTest::newRow("Alt+D") << QKeyCombination(Qt::AltModifier, Qt::Key_D) << QString() << false;
+    QTest::newRow("Alt+A") << QKeyCombination(Qt::AltModifier, Qt::Key_A) << QString() << false;
+    // The box has the focus already: the key still selects its text.
+    QTest::newRow("Alt+A in the box")
+        << QKeyCombination(Qt::AltModifier, Qt::Key_A) << QString() << true;
+    QTest::newRow("Ctrl+L in the box")
+        << QKeyCombination(Qt::ControlModifier, Qt::Key_L) << QString() << true;
+}
+
+void TestFrmBrowser::keysOfTheWindow()
+{
+    QFETCH(QKeyCombination, key);
+    QFETCH(QString, button);
+    QFETCH(bool, fromAddress);
+    frmBrowser* window = open(m_server->url("/a"));
+    QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Page A"), Wait);
+    waitIdle(window);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+
+    // Every toolbar button is a Tab stop; the page area has a name.
+    for (QAction* action : window->tbToolBar->actions())
+        QCOMPARE(window->tbToolBar->widgetForAction(action)->focusPolicy(), Qt::TabFocus);
+    QCOMPARE(window->brwWebBrowser->view()->accessibleName(), QStringLiteral("Web page"));
+
+    QWidget* start = fromAddress ? static_cast<QWidget*>(window->cboAddress)
+                                 : window->tbToolBar->widgetForAction(window->button("Home"));
+    start->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), start);
+    window->cboAddress->lineEdit()->deselect();
+    QSignalSpy pressed(window->tbToolBar, &QToolBar::actionTriggered);
+    QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+    if (button.isEmpty()) {
+        QCOMPARE(pressed.count(), 0);
+        QTRY_COMPARE(QApplication::focusWidget(), window->cboAddress);
+        QCOMPARE(window->cboAddress->lineEdit()->selectedText(), window->cboAddress->currentText());
+    } else {
+        QCOMPARE(pressed.count(), 1);
+        QCOMPARE(pressed.at(0).at(0).value<QAction*>(), window->button(button));
+    }
+    waitIdle(window);
 }
 
 void TestFrmBrowser::backAndForward()
