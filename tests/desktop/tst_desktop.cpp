@@ -303,6 +303,9 @@ void tst_desktop::windowsAsTheDesktopShowsThem()
             QTRY_VERIFY_WITH_TIMEOUT(m_probe.viewable(xid(window)), Wait);
             seen.append(seenOf(window));
         }
+        // A box may come after the command has returned (a print's outcome).
+        [[maybe_unused]] const bool allCame = QTest::qWaitFor(
+            [&] { return seen.size() + watcher.seen.size() >= titles.size(); }, Wait);
         seen += watcher.seen;
     }
     QTRY_VERIFY2_WITH_TIMEOUT(
