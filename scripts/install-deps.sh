@@ -23,6 +23,9 @@ packages=(
     # the desktop lane: a private X server with a real window manager, and
     # X clients that read what the window manager shows and click
     xvfb openbox x11-utils xdotool
+    # the desktop lane's session-bus check: the bus launcher a desktop
+    # without a session bus starts on demand
+    dbus-x11
     # installing and packaging: validators and the Debian package tools
     appstream desktop-file-utils dpkg-dev file
 )
