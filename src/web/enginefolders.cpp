@@ -94,15 +94,25 @@ bool openHere(const QString& folder)
     return false;
 }
 
-// Once the database is there, whose it is: the engine opens the database the
-// moment it makes it, so a database this process does not have open when it
-// appears was made by another program.
+// Once the database is there, whose it is: the engine makes the folder and at
+// once opens the database in it, which makes its files. So when the first
+// file appears in a folder that was missing, the program has it open if and
+// only if its engine made it; a folder that another program made stays its
+// own, even when the engine later opens the database in it.
 void lookForDatabase(Folders& made)
 {
     if (made.database != Database::NotYet)
         return;
-    if (QFileInfo(made.nssdb).isDir()) {
-        made.database = openHere(made.nssdb) ? Database::Ours : Database::NotOurs;
+    const QDir database(made.nssdb);
+    if (database.exists()) {
+        const bool empty = database.isEmpty(
+            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        if (empty && made.watcher != nullptr) {
+            if (!made.watcher->directories().contains(made.nssdb))
+                made.watcher->addPath(made.nssdb);
+            return; // its first file decides
+        }
+        made.database = !empty && openHere(made.nssdb) ? Database::Ours : Database::NotOurs;
         delete made.watcher.data();
         return;
     }
