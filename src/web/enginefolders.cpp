@@ -9,6 +9,7 @@
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <iterator>
@@ -94,25 +95,35 @@ bool openHere(const QString& folder)
     return false;
 }
 
-// Once the database is there, whose it is: the engine makes the folder and at
-// once opens the database in it, which makes its files. So when the first
-// file appears in a folder that was missing, the program has it open if and
-// only if its engine made it; a folder that another program made stays its
-// own, even when the engine later opens the database in it.
+// Once the database is there, whose it is. The engine makes the folder, writes
+// the module list and opens the two databases, which it keeps open: when the
+// first database file appears, this process has it open if and only if its
+// engine made it. A folder that holds anything NSS does not make, or whose
+// database appeared while this process did not have it open, was made by
+// another program and stays its own, even when the engine opens the database
+// in it later.
 void lookForDatabase(Folders& made)
 {
     if (made.database != Database::NotYet)
         return;
     const QDir database(made.nssdb);
     if (database.exists()) {
-        const bool empty = database.isEmpty(
+        static const QStringList nssFiles { QStringLiteral("pkcs11.txt"),
+            QStringLiteral("cert9.db"), QStringLiteral("key4.db"),
+            QStringLiteral("cert9.db-journal"), QStringLiteral("key4.db-journal") };
+        const QStringList entries = database.entryList(
             QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-        if (empty && made.watcher != nullptr) {
+        const bool foreign = std::any_of(entries.begin(), entries.end(),
+            [](const QString& entry) { return !nssFiles.contains(entry); });
+        const bool hasDatabase = entries.contains(QStringLiteral("cert9.db"))
+            || entries.contains(QStringLiteral("key4.db"));
+        if (!foreign && !hasDatabase && made.watcher != nullptr) {
             if (!made.watcher->directories().contains(made.nssdb))
                 made.watcher->addPath(made.nssdb);
-            return; // its first file decides
+            return; // its first database file decides
         }
-        made.database = !empty && openHere(made.nssdb) ? Database::Ours : Database::NotOurs;
+        made.database
+            = !foreign && hasDatabase && openHere(made.nssdb) ? Database::Ours : Database::NotOurs;
         delete made.watcher.data();
         return;
     }

@@ -8,9 +8,9 @@
 // empty) on the first https address. The profiles' folders go to a private
 // temporary folder of the run, made on first use; each goes when its profile
 // does. The certificate database is removed only when this run made it: it
-// was missing when the engine started, and when its first file appeared the
-// program itself had it open. Both go when the program ends, by Exit or by
-// SIGTERM, SIGINT, SIGHUP or SIGQUIT.
+// was missing when the engine started, it holds nothing NSS does not make,
+// and when its first database file appeared the program itself had it open. Both go when the
+// program ends, by Exit or by SIGTERM, SIGINT, SIGHUP or SIGQUIT.
 namespace EngineFolders {
 
 // A new empty folder for one profile, inside the run's private folder; empty
