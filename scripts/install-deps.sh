@@ -26,6 +26,9 @@ packages=(
     # the desktop lane's screen-reader walk: a session bus, the accessibility
     # bus and its registry, and the reader's side of AT-SPI for python
     dbus-daemon dbus-bin at-spi2-core python3-pyatspi
+    # the desktop lane's session-bus check: the bus launcher a desktop
+    # without a session bus starts on demand
+    dbus-x11
     # installing and packaging: validators and the Debian package tools
     appstream desktop-file-utils dpkg-dev file
     # the Debian package and its checks (make package, make package-check):

@@ -19,10 +19,7 @@ tmp=$(mktemp -d "${TMPDIR:-/tmp}/ruvud-desktop.XXXXXX")
 xvfb_pid=""
 wm_pid=""
 cleanup() {
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    [ -n "$wm_pid" ] && wait "$wm_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
+    stop_desktop
     rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -33,11 +30,23 @@ trap 'exit 143' TERM INT
 # lowest free one: with many lanes starting and ending at once, a number just
 # given up by an ending server could still be held by its last connections.
 # A number in use makes the server stop at once; then another is tried.
-started=""
-for _ in $(seq 20); do
-    number=$((RANDOM % 30000 + 100))
+# Clients reach a display first through its abstract socket, which every X
+# server in the same network namespace shares, inside a chroot too: a number
+# whose abstract socket is held is skipped, and a display the window manager
+# cannot open (another server answered it) is given up for another.
+stop_desktop() {
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    [ -n "$wm_pid" ] && wait "$wm_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
+    wm_pid=""
+    xvfb_pid=""
+}
+
+# Starts Xvfb on display $1; true once it accepts clients.
+start_server() {
     rm -f "$tmp/display"
-    Xvfb ":$number" -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$tmp/display" \
+    Xvfb ":$1" -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$tmp/display" \
         >"$tmp/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do
@@ -45,33 +54,53 @@ for _ in $(seq 20); do
         kill -0 "$xvfb_pid" 2>/dev/null || break
         sleep 0.1
     done
-    if [ -s "$tmp/display" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+    [ -s "$tmp/display" ] && kill -0 "$xvfb_pid" 2>/dev/null
+}
+
+# Starts the window manager on $DISPLAY; true once it manages the screen (the
+# root window names it). It keeps its configuration and cache in the
+# temporary folder, not in the user's home.
+start_window_manager() {
+    mkdir -p "$tmp/config" "$tmp/cache"
+    XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache" \
+        openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 100); do
+        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+            return 0
+        fi
+        kill -0 "$wm_pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+abstract_socket_held() {
+    grep -q "@/tmp/.X11-unix/X$1\$" /proc/net/unix 2>/dev/null
+}
+
+started=""
+for _ in $(seq 20); do
+    number=$((RANDOM % 30000 + 100))
+    abstract_socket_held "$number" && continue
+    if ! start_server "$number"; then
+        stop_desktop
+        continue
+    fi
+    export DISPLAY=":$(head -n 1 "$tmp/display")"
+    if start_window_manager; then
         started=yes
         break
     fi
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
+    echo "with-desktop: the window manager could not use display $DISPLAY; trying another" >&2
+    sed 's/^/  openbox: /' "$tmp/openbox.log" >&2
+    stop_desktop
 done
-[ -n "$started" ] || { cat "$tmp/xvfb.log" >&2; echo "with-desktop: the X server did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$tmp/display")"
-
-# The window manager keeps its configuration and cache in the temporary
-# folder, not in the user's home.
-mkdir -p "$tmp/config" "$tmp/cache"
-XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache" \
-    openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
-wm_pid=$!
-# It is managing the screen once the root window names it.
-for _ in $(seq 100); do
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-        break
-    fi
-    kill -0 "$wm_pid" 2>/dev/null || { cat "$tmp/openbox.log" >&2; exit 1; }
-    sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-    { echo "with-desktop: the window manager did not start" >&2; exit 1; }
+if [ -z "$started" ]; then
+    cat "$tmp/xvfb.log" "$tmp/openbox.log" >&2 2>/dev/null || true
+    echo "with-desktop: no display could be started with its window manager" >&2
+    exit 1
+fi
 
 # The command's home, desktop folders and runtime folder are fresh ones in
 # the temporary folder too, so nothing it writes outlives the run.

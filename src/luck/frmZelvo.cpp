@@ -12,6 +12,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QWindow>
+#include <QHideEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -428,12 +430,26 @@ bool frmZelvo::event(QEvent* event)
     return handled;
 }
 
+// The window is placed where the platform places new windows the first time;
+// after that it opens where it was, moved by the user or not. (A dialog
+// centres itself on every showing; this one does not.)
 void frmZelvo::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    QWidget::showEvent(event);
     if (event->spontaneous())
         return; // restored from a minimized state: no new showing
+    // The platform window is told even when the widget already stands there:
+    // otherwise it is mapped again without a position, and placed anew.
+    if (m_lastPosition && windowHandle() != nullptr)
+        windowHandle()->setPosition(*m_lastPosition);
     Form_Activate();
+}
+
+void frmZelvo::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        m_lastPosition = geometry().topLeft(); // of the client area: the frame may differ
+    QDialog::hideEvent(event);
 }
 
 void frmZelvo::closeEvent(QCloseEvent* event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QDialog>
 #include <QTextCursor>
 #include <QList>
@@ -58,6 +60,7 @@ public slots:
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -84,6 +87,9 @@ private:
 
     int m_outerHeightSet = 0; // the twips last given to setOuterHeight
     int m_framePixels = 0; // the window manager's frame, once it has framed the window
+    // Where the window's client area was when it was last hidden; none
+    // before the first time.
+    std::optional<QPoint> m_lastPosition;
     QList<int> m_clientHeightsAsked; // client heights on their way to the window
     bool m_settingHeight = false; // within setOuterHeight
 };

@@ -3,22 +3,36 @@
 #include <QImage>
 #include <functional>
 
+class QObject;
+
 // Prints one picture as one page on the system's default printer.
 namespace PagePrinter {
 
 enum class Result {
     Printed, // the page went to the printer
     NoPrinter, // no default printer is set up
-    Failed, // the printer could not be opened or reported an error
+    Failed, // the printer could not be opened, reported an error, or did not answer in time
 };
 
 // Scales the picture to fit the page's printable area, keeping its
 // proportions, and centres it there. Landscape when the picture is wider
-// than high.
-Result print(const QImage& page);
+// than high. The printing system is asked off the interface thread, one page
+// at a time, so that a print server that never answers cannot hold the
+// program up; `done` runs on the interface thread, unless `context` has gone
+// by then, with the outcome: Failed when the page has not been taken within
+// the time limit.
+void print(const QImage& page, QObject* context, std::function<void(Result)> done);
+
+// How long a page may take to reach the printing system.
+inline constexpr int TimeLimitMs = 30000;
 
 // Test seam: while a handler is set, it takes the page in place of the printer.
 using Handler = std::function<Result(const QImage&)>;
 void setHandler(Handler handler);
+
+namespace Testing {
+// Replaces the time limit (0: TimeLimitMs again).
+void setTimeLimit(int ms);
+} // namespace Testing
 
 } // namespace PagePrinter

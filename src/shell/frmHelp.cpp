@@ -4,6 +4,7 @@
 #include "platform/caption.h"
 #include "platform/designfont.h"
 #include "platform/settings.h"
+#include "platform/taskbar.h"
 #include "platform/twips.h"
 #include "platform/windowowner.h"
 #include "platform/windowplacement.h"
@@ -80,11 +81,12 @@ QList<HelpLabel> helpLabels()
 } // namespace
 
 frmHelp::frmHelp(QWidget* owner)
-    // A window of its own that belongs to the main window: a dialog is marked
-    // transient for its owner, so the desktop keeps it beside its owner and
-    // gives it no task-bar button of its own. It is not modal.
+    // A window of its own beside the main window, not a dialog of it: the
+    // desktop would keep a dialog above its owner, and help would hide the
+    // program. It belongs to the main window all the same, and has no
+    // task-bar button of its own. It is not modal.
     : QWidget(owner,
-        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
             | Qt::MSWindowsFixedSizeDialogHint)
 {
@@ -92,6 +94,7 @@ frmHelp::frmHelp(QWidget* owner)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Help"));
     setWindowIcon(Artwork::icon(QStringLiteral("help.svg")));
+    Taskbar::leaveOut(this);
     setFont(DesignFont::standard());
     setFixedSize(Twips::size(11910, 8625));
 

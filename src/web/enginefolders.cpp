@@ -2,56 +2,142 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <unistd.h>
 
 namespace {
 
+// Whose the certificate database is, as far as this run knows.
+enum class Database {
+    NotOurs, // it was there before the engine started, or someone else made it
+    NotYet, // missing so far
+    Ours, // it appeared while this process had it open
+};
+
 struct Folders {
     QString privateFolder; // the run's own, removed whole
     int profiles = 0;
-    QString nssdb; // set when the run may make it: ~/.pki/nssdb did not exist
-    bool pkiMade = false; // ~/.pki did not exist either
+    QString nssdb;
+    Database database = Database::NotOurs;
+    bool pkiMade = false; // its .pki folder did not exist either
+    QPointer<QFileSystemWatcher> watcher; // goes with the application object
 };
 
 Folders* g_folders = nullptr;
 
-int g_termPipe[2] = { -1, -1 };
-struct sigaction g_previousTerm = {};
+// The signals that end the program by default and that a user sends: the
+// folders go first, then the signal takes its course as before. A signal the
+// program was started with ignored (nohup) stays ignored.
+constexpr int EndingSignals[] = { SIGTERM, SIGINT, SIGHUP, SIGQUIT };
+int g_signalPipe[2] = { -1, -1 };
+struct sigaction g_previous[std::size(EndingSignals)] = {};
 
-void onTerm(int)
+void onEndingSignal(int number)
 {
     // The clean-up runs in the event loop; should that loop be stuck, the
     // alarm's default action still ends the program a few seconds later.
     ::alarm(5);
-    const char byte = 1;
-    [[maybe_unused]] const auto written = ::write(g_termPipe[1], &byte, 1);
+    const auto byte = static_cast<char>(number);
+    [[maybe_unused]] const auto written = ::write(g_signalPipe[1], &byte, 1);
 }
 
-// SIGTERM ends the program at once, so the folders go first; then the signal
-// takes its course as before.
-void watchTerm()
+void watchEndingSignals()
 {
-    if (::pipe(g_termPipe) != 0)
+    if (::pipe(g_signalPipe) != 0)
         return;
     auto* notifier
-        = new QSocketNotifier(g_termPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+        = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        char byte = 0;
+        const int number = ::read(g_signalPipe[0], &byte, 1) == 1 ? byte : SIGTERM;
         EngineFolders::removeAll();
-        ::sigaction(SIGTERM, &g_previousTerm, nullptr);
-        std::raise(SIGTERM);
+        for (std::size_t i = 0; i < std::size(EndingSignals); ++i) {
+            if (EndingSignals[i] == number)
+                ::sigaction(number, &g_previous[i], nullptr);
+        }
+        std::raise(number);
     });
-    struct sigaction action = {};
-    action.sa_handler = onTerm;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, &g_previousTerm);
+    for (std::size_t i = 0; i < std::size(EndingSignals); ++i) {
+        struct sigaction action = {};
+        action.sa_handler = onEndingSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        struct sigaction previous = {};
+        ::sigaction(EndingSignals[i], nullptr, &previous);
+        if (previous.sa_handler == SIG_IGN)
+            continue;
+        ::sigaction(EndingSignals[i], &action, &g_previous[i]);
+    }
+}
+
+// True when this process has a file inside `folder` open.
+bool openHere(const QString& folder)
+{
+    const QString inside = QFileInfo(folder).canonicalFilePath() + u'/';
+    if (inside.size() == 1)
+        return false;
+    QDirIterator descriptors(QStringLiteral("/proc/self/fd"), QDir::System | QDir::Files);
+    while (descriptors.hasNext()) {
+        if (QFileInfo(descriptors.next()).symLinkTarget().startsWith(inside))
+            return true;
+    }
+    return false;
+}
+
+// Once the database is there, whose it is. The engine makes the folder, writes
+// the module list and opens the two databases, which it keeps open: when the
+// first database file appears, this process has it open if and only if its
+// engine made it. A folder that holds anything NSS does not make, or whose
+// database appeared while this process did not have it open, was made by
+// another program and stays its own, even when the engine opens the database
+// in it later.
+void lookForDatabase(Folders& made)
+{
+    if (made.database != Database::NotYet)
+        return;
+    const QDir database(made.nssdb);
+    if (database.exists()) {
+        static const QStringList nssFiles { QStringLiteral("pkcs11.txt"),
+            QStringLiteral("cert9.db"), QStringLiteral("key4.db"),
+            QStringLiteral("cert9.db-journal"), QStringLiteral("key4.db-journal") };
+        const QStringList entries = database.entryList(
+            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        const bool foreign = std::any_of(entries.begin(), entries.end(),
+            [](const QString& entry) { return !nssFiles.contains(entry); });
+        const bool hasDatabase = entries.contains(QStringLiteral("cert9.db"))
+            || entries.contains(QStringLiteral("key4.db"));
+        if (!foreign && !hasDatabase && made.watcher != nullptr) {
+            if (!made.watcher->directories().contains(made.nssdb))
+                made.watcher->addPath(made.nssdb);
+            return; // its first database file decides
+        }
+        made.database
+            = !foreign && hasDatabase && openHere(made.nssdb) ? Database::Ours : Database::NotOurs;
+        delete made.watcher.data();
+        return;
+    }
+    if (made.watcher == nullptr)
+        return;
+    // The nearest folder on the way that exists is watched for the next step.
+    QString folder = QFileInfo(made.nssdb).path();
+    while (!QFileInfo(folder).isDir() && folder != QFileInfo(folder).path())
+        folder = QFileInfo(folder).path();
+    if (!made.watcher->directories().contains(folder)) {
+        if (!made.watcher->directories().isEmpty())
+            made.watcher->removePaths(made.watcher->directories());
+        made.watcher->addPath(folder);
+    }
 }
 
 Folders& folders()
@@ -59,10 +145,16 @@ Folders& folders()
     if (g_folders != nullptr)
         return *g_folders;
     g_folders = new Folders;
-    const QString pki = QDir::homePath() + QStringLiteral("/.pki");
-    if (!QFileInfo::exists(pki + QStringLiteral("/nssdb"))) {
-        g_folders->nssdb = pki + QStringLiteral("/nssdb");
-        g_folders->pkiMade = !QFileInfo::exists(pki);
+    g_folders->nssdb = EngineFolders::certificateDatabase();
+    if (!QFileInfo::exists(g_folders->nssdb)) {
+        g_folders->database = Database::NotYet;
+        g_folders->pkiMade = !QFileInfo::exists(QFileInfo(g_folders->nssdb).path());
+        if (QCoreApplication::instance() != nullptr) {
+            g_folders->watcher = new QFileSystemWatcher(QCoreApplication::instance());
+            QObject::connect(g_folders->watcher, &QFileSystemWatcher::directoryChanged,
+                g_folders->watcher, [] { lookForDatabase(*g_folders); });
+            lookForDatabase(*g_folders);
+        }
     }
     QTemporaryDir made(QDir::tempPath() + QStringLiteral("/ruvud-web-XXXXXX"));
     if (made.isValid()) {
@@ -72,7 +164,7 @@ Folders& folders()
     // After the application object and the engine are gone.
     std::atexit(EngineFolders::removeAll);
     if (QCoreApplication::instance() != nullptr)
-        watchTerm();
+        watchEndingSignals();
     return *g_folders;
 }
 
@@ -97,17 +189,35 @@ QString profileFolder()
     return QDir().mkpath(folder) ? folder : QString();
 }
 
+void removeProfileFolder(const QString& folder)
+{
+    if (g_folders == nullptr || g_folders->privateFolder.isEmpty() || folder.isEmpty())
+        return;
+    if (QFileInfo(folder).path() == g_folders->privateFolder)
+        removeFolder(folder);
+}
+
 void removeAll()
 {
     if (g_folders == nullptr)
         return;
     if (!g_folders->privateFolder.isEmpty())
         removeFolder(g_folders->privateFolder);
-    if (!g_folders->nssdb.isEmpty()) {
+    lookForDatabase(*g_folders);
+    if (g_folders->database == Database::Ours) {
         removeFolder(g_folders->nssdb);
         if (g_folders->pkiMade)
             QDir().rmdir(QFileInfo(g_folders->nssdb).path()); // only when empty
     }
+}
+
+QString certificateDatabase()
+{
+    // As the engine finds its home: $HOME when set and not empty, else the
+    // temporary folder ($TMPDIR, else /tmp).
+    const QString home = qEnvironmentVariable("HOME");
+    const QString base = home.isEmpty() ? QDir::tempPath() : home;
+    return QDir::cleanPath(base + QStringLiteral("/.pki/nssdb"));
 }
 
 } // namespace EngineFolders

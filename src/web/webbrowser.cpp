@@ -46,9 +46,10 @@ WebBrowser::WebBrowser(QWidget* parent)
     m_profile = new QWebEngineProfile(this);
     // The engine makes folders for a profile even when it keeps nothing in
     // them: they go to a private folder of the run, which goes at its end.
-    if (const QString folder = EngineFolders::profileFolder(); !folder.isEmpty()) {
-        m_profile->setPersistentStoragePath(folder + QStringLiteral("/storage"));
-        m_profile->setCachePath(folder + QStringLiteral("/cache"));
+    m_profileFolder = EngineFolders::profileFolder();
+    if (!m_profileFolder.isEmpty()) {
+        m_profile->setPersistentStoragePath(m_profileFolder + QStringLiteral("/storage"));
+        m_profile->setCachePath(m_profileFolder + QStringLiteral("/cache"));
     }
     m_view = new QWebEngineView(this);
     m_view->setObjectName(QStringLiteral("webView"));
@@ -101,6 +102,9 @@ WebBrowser::~WebBrowser()
 {
     delete m_view; // with its page, while the profile still exists
     m_view = nullptr;
+    delete m_profile;
+    m_profile = nullptr;
+    EngineFolders::removeProfileFolder(m_profileFolder);
 }
 
 void WebBrowser::showNotice(const QString& text)

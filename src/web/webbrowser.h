@@ -105,6 +105,7 @@ private:
     void showNotice(const QString& text);
 
     QWebEngineProfile* m_profile = nullptr;
+    QString m_profileFolder; // the engine's folders for the profile, removed with it
     QWebEngineView* m_view = nullptr;
     BrowserPage* m_page = nullptr;
     QLabel* m_notice = nullptr;

@@ -7,15 +7,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QTest>
 #include <QSet>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
+#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -28,6 +32,7 @@
 #include "shell/frmSplash.h"
 #include "shell/frmmain.h"
 #include "platform/twips.h"
+#include "support/emptyfolders.h"
 #include "support/findchild.h"
 #include "support/menuitem.h"
 #include "support/seams.h"
@@ -138,6 +143,9 @@ private slots:
     void mainWindowRefusesTheCloseBox();
     void luckTextSlidesInWholeStepsToItsHeights();
     void browserCaptionFollowsThePage();
+    void helpStandsBesideTheMainWindow();
+    void luckTextOpensWhereItWas();
+    void runWithoutSessionBusStartsNone();
 
 private:
     // Opens what a row names; returns the window to read when it is not modal.
@@ -303,6 +311,9 @@ void tst_desktop::windowsAsTheDesktopShowsThem()
             QTRY_VERIFY_WITH_TIMEOUT(m_probe.viewable(xid(window)), Wait);
             seen.append(seenOf(window));
         }
+        // A box may come after the command has returned (a print's outcome).
+        [[maybe_unused]] const bool allCame = QTest::qWaitFor(
+            [&] { return seen.size() + watcher.seen.size() >= titles.size(); }, Wait);
         seen += watcher.seen;
     }
     QTRY_VERIFY2_WITH_TIMEOUT(
@@ -451,4 +462,150 @@ void tst_desktop::browserCaptionFollowsThePage()
 }
 
 RUVUD_TEST_MAIN(tst_desktop)
+// Help has no task-bar button, yet the desktop does not keep it above the
+// main window: the main window comes in front of it when activated.
+void tst_desktop::helpStandsBesideTheMainWindow()
+{
+    triggerNow(namedChild<QAction>(*m_main, QStringLiteral("mnuAboutHelp")), m_main.get());
+    frmHelp* help = frmHelp::current();
+    QVERIFY(help != nullptr);
+    const XProbe::Window helpId = xid(help);
+    const XProbe::Window mainId = xid(m_main.get());
+    QTRY_VERIFY_WITH_TIMEOUT(m_probe.viewable(helpId), Wait);
+    QCOMPARE(m_probe.transientFor(helpId), XProbe::Window(0));
+    QVERIFY2(m_probe.states(helpId).contains("_NET_WM_STATE_SKIP_TASKBAR"),
+        m_probe.states(helpId).join(' ').constData());
+    QVERIFY(!m_probe.hasTaskbarButton(helpId));
+    QTRY_COMPARE_WITH_TIMEOUT(m_probe.activeWindow(), helpId, Wait);
+
+    m_probe.activate(mainId);
+    const auto mainInFront = [&] {
+        const QList<XProbe::Window> order = m_probe.stacking();
+        return m_probe.activeWindow() == mainId && order.contains(helpId)
+            && order.indexOf(mainId) > order.indexOf(helpId);
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(mainInFront(), "help stays in front of the main window", Wait);
+}
+
+// The luck-text window is placed by the window manager the first time, and
+// opens where it was after that: the user's move is kept, whatever height the
+// window had when it was closed.
+void tst_desktop::luckTextOpensWhereItWas()
+{
+    frmZelvo::destroyInstance(); // the first opening of a new window
+    const auto frameCorner = [this](XProbe::Window id) {
+        const QMargins frame = m_probe.frameExtents(id);
+        return m_probe.geometry(id).topLeft() - QPoint(frame.left(), frame.top());
+    };
+    QStringList problems;
+    QPoint movedTo;
+    const auto open = [&](const std::function<void(frmZelvo*, XProbe::Window)>& inside) {
+        QTimer::singleShot(0, this, [&] {
+            frmZelvo* window = nullptr;
+            if (!QTest::qWaitFor(
+                    [&] {
+                        window = frmZelvo::existing();
+                        return window != nullptr && window->isVisible()
+                            && m_probe.viewable(xid(window))
+                            && !m_probe.frameExtents(xid(window)).isNull();
+                    },
+                    Wait)) {
+                problems << QStringLiteral("the luck-text window did not come up framed");
+            } else {
+                inside(window, xid(window));
+            }
+            if (window != nullptr)
+                window->close();
+        });
+        auto* item = namedChild<QAction>(*m_main, QStringLiteral("mnuFileZelvo"));
+        item->trigger();
+        QCoreApplication::sendPostedEvents(item, QEvent::MetaCall);
+    };
+
+    open([&](frmZelvo* window, XProbe::Window id) {
+        if (m_probe.asksForPosition(id))
+            problems << QStringLiteral("the first opening asked for a position of its own");
+        // Moved by the user, then the explanation slid open before closing.
+        const QPoint placed = frameCorner(id);
+        m_probe.moveFrame(id, placed + QPoint(41, 57));
+        if (!QTest::qWaitFor(
+                [&] { return frameCorner(id) != placed && window->pos() == frameCorner(id); },
+                Wait))
+            problems << QStringLiteral("the window manager did not move the window");
+        QTest::mouseClick(
+            namedChild<QLabel>(*window, QStringLiteral("lblinstruct")), Qt::LeftButton);
+        auto* timer = namedChild<QTimer>(*window, QStringLiteral("Timer1"));
+        (void)QTest::qWaitFor([&] { return !timer->isActive(); }, Wait);
+        movedTo = frameCorner(id);
+    });
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    for (int opening = 2; opening <= 3; ++opening) {
+        open([&](frmZelvo*, XProbe::Window id) {
+            (void)QTest::qWaitFor([&] { return frameCorner(id) == movedTo; }, 2000);
+            if (frameCorner(id) != movedTo)
+                problems << QStringLiteral("opening %1 at (%2, %3), closed at (%4, %5)")
+                                .arg(opening)
+                                .arg(frameCorner(id).x())
+                                .arg(frameCorner(id).y())
+                                .arg(movedTo.x())
+                                .arg(movedTo.y());
+        });
+    }
+    frmZelvo::destroyInstance(); // the next test gets a new window
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+}
+
+namespace {
+
+// Processes of the session bus on this lane's display: started for a program
+// here, since the display is the lane's own.
+QList<qint64> busProcessesOnThisDisplay()
+{
+    const QByteArray display = "DISPLAY=" + qgetenv("DISPLAY");
+    QList<qint64> found;
+    QDirIterator processes(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (processes.hasNext()) {
+        const QString folder = processes.next();
+        QFile comm(folder + QStringLiteral("/comm"));
+        QFile environ(folder + QStringLiteral("/environ"));
+        if (!comm.open(QIODevice::ReadOnly) || !comm.readAll().startsWith("dbus-")
+            || !environ.open(QIODevice::ReadOnly))
+            continue;
+        if (environ.readAll().split('\0').contains(display))
+            found << QFileInfo(folder).fileName().toLongLong();
+    }
+    return found;
+}
+
+} // namespace
+
+// A run on a desktop without a session bus (no address, none in the runtime
+// folder) starts no bus of its own: nothing stays after it.
+void tst_desktop::runWithoutSessionBusStartsNone()
+{
+    const EmptyFolders folders;
+    QVERIFY(folders.isValid());
+    QProcessEnvironment env = folders.environment();
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("ruvud.startup.info=true"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(RUVUD_PROGRAM), {});
+    QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (said += program.readAllStandardError()).contains("main window shown"), Wait);
+    program.terminate();
+    QVERIFY(program.waitForFinished(10000));
+
+    const QList<qint64> buses = busProcessesOnThisDisplay();
+    for (const qint64 pid : buses)
+        ::kill(static_cast<pid_t>(pid), SIGTERM); // this lane started them
+    QVERIFY2(buses.isEmpty(), "a session bus was started for the run");
+    QVERIFY2(!QFileInfo::exists(folders.path("home") + QStringLiteral("/.dbus")),
+        "the run left ~/.dbus");
+    QVERIFY2(!QFileInfo::exists(qEnvironmentVariable("HOME") + QStringLiteral("/.dbus")),
+        "the test's own run left ~/.dbus");
+}
+
 #include "tst_desktop.moc"

@@ -135,6 +135,59 @@ XProbe::Window XProbe::activeWindow()
     return values.isEmpty() ? 0 : values.first();
 }
 
+QList<XProbe::Window> XProbe::stacking()
+{
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_connection,
+        xcb_get_property(
+            m_connection, 0, m_root, atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW, 0, 1024),
+        nullptr));
+    QList<Window> windows;
+    if (!reply || reply->format != 32)
+        return windows;
+    const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    for (int i = 0; i < count; ++i)
+        windows.append(data[i]);
+    return windows;
+}
+
+bool XProbe::asksForPosition(Window window)
+{
+    constexpr std::uint32_t USPosition = 1;
+    constexpr std::uint32_t PPosition = 4;
+    const QList<std::uint32_t> hints = cardinals(window, "WM_NORMAL_HINTS", atom("WM_SIZE_HINTS"));
+    return !hints.isEmpty() && (hints.first() & (USPosition | PPosition)) != 0;
+}
+
+void XProbe::sendToRoot(Window window, const char* type, const std::uint32_t (&data)[5])
+{
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom(type);
+    for (int i = 0; i < 5; ++i)
+        message.data.data32[i] = data[i];
+    xcb_send_event(m_connection, 0, m_root,
+        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        reinterpret_cast<const char*>(&message));
+    xcb_flush(m_connection);
+}
+
+void XProbe::activate(Window window)
+{
+    // Source 2: a pager or task bar, which the window manager obeys.
+    sendToRoot(window, "_NET_ACTIVE_WINDOW", { 2, XCB_CURRENT_TIME, 0, 0, 0 });
+}
+
+void XProbe::moveFrame(Window window, QPoint topLeft)
+{
+    // North-west gravity (the frame's corner), x and y given, source 2.
+    constexpr std::uint32_t flags = 1 | (1 << 8) | (1 << 9) | (2 << 12);
+    sendToRoot(window, "_NET_MOVERESIZE_WINDOW",
+        { flags, std::uint32_t(topLeft.x()), std::uint32_t(topLeft.y()), 0, 0 });
+}
+
 bool XProbe::hasTaskbarButton(Window window)
 {
     if (transientFor(window) != 0)

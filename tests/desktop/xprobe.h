@@ -3,6 +3,7 @@
 #include <QByteArrayList>
 #include <QList>
 #include <QMargins>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -39,6 +40,18 @@ public:
     // _NET_ACTIVE_WINDOW of the root window, 0 when none.
     Window activeWindow();
 
+    // _NET_CLIENT_LIST_STACKING: the managed windows, bottom to top.
+    QList<Window> stacking();
+    // Whether WM_NORMAL_HINTS asks for a position of the program's or the
+    // user's choosing (PPosition, USPosition), rather than leaving it to the
+    // window manager.
+    bool asksForPosition(Window window);
+
+    // Asks the window manager to activate the window, as a task bar does.
+    void activate(Window window);
+    // Asks the window manager to move the window's frame, as a pager does.
+    void moveFrame(Window window, QPoint topLeft);
+
     // A task bar lists a window unless it is transient for another, asks to
     // be skipped, or is of a kind a task bar leaves out (splash, dialog).
     bool hasTaskbarButton(Window window);
@@ -57,6 +70,7 @@ private:
     QByteArray atomName(std::uint32_t atom);
     QList<std::uint32_t> cardinals(Window window, const char* property, std::uint32_t type);
     void readEvents();
+    void sendToRoot(Window window, const char* type, const std::uint32_t (&data)[5]);
 
     xcb_connection_t* m_connection = nullptr;
     Window m_root = 0;

@@ -11,6 +11,8 @@
 // the browser's pages and then waits for SIGTERM; RUVUD_SCENARIO_EXIT_DURING
 // ("loading" or "box") opens the browser on a page that is still loading or
 // that holds a box of its own up, and then chooses File > Exit.
+// RUVUD_SCENARIO_FOREIGN_FILE names a file that another program makes while
+// the browser is open, before its first https page.
 
 #include <QAbstractButton>
 #include <QAction>
@@ -19,6 +21,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -389,6 +393,14 @@ private:
         address->setEditText(server.url(QStringLiteral("/storage")));
         QTest::keyClick(address, Qt::Key_Return);
         captionIs(QStringLiteral("Page /stored"));
+
+        // Another program may make the certificate database meanwhile.
+        if (const QString foreign = qEnvironmentVariable("RUVUD_SCENARIO_FOREIGN_FILE");
+            !foreign.isEmpty()) {
+            QFile file(foreign);
+            check(step, QDir().mkpath(QFileInfo(foreign).path()) && file.open(QIODevice::WriteOnly),
+                QStringLiteral("could not make ") + foreign);
+        }
 
         // An https page whose certificate is refused.
         LoopbackServer& secure = m_secure;

@@ -5,13 +5,16 @@
 
 // File > Exit answered Yes in a real program run: it ends at once with
 // status 0, with the help window open and without asking any window to close
-// (the main window would refuse).
+// (the main window would refuse). Without a display the program says so and
+// ends with status 1.
 class TestExitProcess : public QObject
 {
     Q_OBJECT
 
 private slots:
     void endsWithHelpWindowOpen();
+    void withoutDisplaySaysSo_data();
+    void withoutDisplaySaysSo();
 };
 
 void TestExitProcess::endsWithHelpWindowOpen()
@@ -33,6 +36,45 @@ void TestExitProcess::endsWithHelpWindowOpen()
         QStringLiteral("help window open\n"
                        "asked: Are you sure you want to exit?\n"
                        "close requests: 0\n"));
+}
+
+void TestExitProcess::withoutDisplaySaysSo_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("display");
+    QTest::newRow("no DISPLAY, no platform named") << QString() << QString();
+    QTest::newRow("xcb, no DISPLAY") << "xcb" << QString();
+    QTest::newRow("xcb, a display nobody serves") << "xcb"
+                                                  << ":64999";
+}
+
+void TestExitProcess::withoutDisplaySaysSo()
+{
+    QFETCH(QString, platform);
+    QFETCH(QString, display);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+        env.remove(QLatin1String(name));
+    if (!platform.isEmpty())
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    if (!display.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), display);
+
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(RUVUD_PROGRAM), {});
+    QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
+    const bool ended = program.waitForFinished(10000);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished(2000);
+    }
+    const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+    QVERIFY2(ended, qPrintable(said));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY2(said.contains(QLatin1String("no display was found")), qPrintable(said));
+    QVERIFY2(!said.contains(QLatin1String("Reinstalling")), qPrintable(said));
 }
 
 RUVUD_TEST_MAIN(TestExitProcess)

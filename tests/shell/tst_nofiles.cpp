@@ -4,6 +4,9 @@
 #include <QProcess>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include "cupsscheduler.h"
 #include "support/emptyfolders.h"
 #include "support/testmain.h"
@@ -11,8 +14,9 @@
 // The program keeps nothing between runs: a run of it, with its home, every
 // desktop data and configuration folder, its temporary folder and its working
 // folder pointed at empty folders, leaves nothing of its own there: a whole
-// run ended by File > Exit, and a run ended by SIGTERM while the browser is
-// open on pages that use every kind of storage a page has.
+// run ended by File > Exit, and runs ended by each signal a user sends while
+// the browser is open on pages that use every kind of storage a page has.
+// What another program made meanwhile stays.
 class TestNoFiles : public QObject
 {
     Q_OBJECT
@@ -65,14 +69,26 @@ void TestNoFiles::initTestCase()
 
 void TestNoFiles::runLeavesNothing_data()
 {
-    QTest::addColumn<bool>("terminated");
-    QTest::newRow("every command, then File > Exit") << false;
-    QTest::newRow("SIGTERM with the browser open") << true;
+    QTest::addColumn<int>("endingSignal"); // 0: the run ends by File > Exit
+    QTest::addColumn<bool>("emptyHome");
+    QTest::addColumn<bool>("foreignDatabase"); // another program makes ~/.pki/nssdb
+    QTest::newRow("every command, then File > Exit") << 0 << false << false;
+    QTest::newRow("SIGTERM with the browser open") << int(SIGTERM) << false << false;
+    QTest::newRow("SIGINT with the browser open") << int(SIGINT) << false << false;
+    QTest::newRow("SIGHUP with the browser open") << int(SIGHUP) << false << false;
+    QTest::newRow("SIGQUIT with the browser open") << int(SIGQUIT) << false << false;
+    // The engine then keeps its certificate database in the temporary folder.
+    QTest::newRow("HOME empty, File > Exit") << 0 << true << false;
+    QTest::newRow("certificate database made by another program, File > Exit")
+        << 0 << false << true;
 }
 
 void TestNoFiles::runLeavesNothing()
 {
-    QFETCH(bool, terminated);
+    QFETCH(int, endingSignal);
+    QFETCH(bool, emptyHome);
+    QFETCH(bool, foreignDatabase);
+    const bool terminated = endingSignal != 0;
     const EmptyFolders folders;
     QVERIFY(folders.isValid());
     QProcessEnvironment env = folders.environment();
@@ -82,8 +98,20 @@ void TestNoFiles::runLeavesNothing()
     env.remove(QStringLiteral("PRINTER"));
     if (terminated)
         env.insert(QStringLiteral("RUVUD_SCENARIO_UNTIL_TERM"), QStringLiteral("1"));
+    if (emptyHome)
+        env.insert(QStringLiteral("HOME"), QString());
+    // Made while the browser is open, before its first https page.
+    const QString foreign = folders.path("home") + QStringLiteral("/.pki/nssdb/another-program");
+    if (foreignDatabase)
+        env.insert(QStringLiteral("RUVUD_SCENARIO_FOREIGN_FILE"), foreign);
 
+    const qsizetype printedBefore = m_cups.jobDocuments().size();
     QProcess program;
+    // SIGQUIT would leave a core file of its own.
+    program.setChildProcessModifier([] {
+        const rlimit none = { 0, 0 };
+        ::setrlimit(RLIMIT_CORE, &none);
+    });
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(folders.path("work"));
     program.setProcessChannelMode(QProcess::SeparateChannels);
@@ -99,7 +127,7 @@ void TestNoFiles::runLeavesNothing()
             printed += program.readAllStandardOutput();
         }
         if (printed.startsWith("waiting"))
-            program.terminate();
+            ::kill(static_cast<pid_t>(program.processId()), endingSignal);
     }
     const bool ended = program.waitForFinished(50000);
     if (!ended) {
@@ -126,10 +154,16 @@ void TestNoFiles::runLeavesNothing()
                        .arg(program.exitCode())
                        .arg(failedSteps.join(u'\n'))));
     if (!terminated)
-        QCOMPARE(m_cups.jobDocuments().size(), 1);
+        QCOMPARE(m_cups.jobDocuments().size(), printedBefore + 1);
 
-    // Everything below the root, except the folders made above.
-    const QStringList entries = folders.leftovers();
+    if (foreignDatabase)
+        QVERIFY2(QFileInfo::exists(foreign), "the certificate database of another program went");
+
+    // Everything below the root, except the folders made above and what the
+    // other program made.
+    QStringList entries = folders.leftovers();
+    if (foreignDatabase)
+        entries.removeIf([](const QString& entry) { return entry.startsWith("home/.pki"); });
     QStringList listing, unexpected;
     for (const QString& relative : entries) {
         const QFileInfo entry(folders.filePath(relative));

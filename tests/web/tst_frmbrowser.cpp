@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -1010,6 +1011,15 @@ void TestFrmBrowser::offTheRecord()
     frmBrowser* window = open(QString());
     QWebEngineProfile* profile = window->brwWebBrowser->view()->page()->profile();
     QVERIFY(profile->isOffTheRecord());
+
+    // The few folders the engine makes for the profile go with its window,
+    // not only at the end of the run.
+    const QString folder = QFileInfo(profile->persistentStoragePath()).path();
+    QVERIFY(folder.contains(QLatin1String("ruvud-web-")));
+    QVERIFY(QFileInfo(folder).isDir());
+    window->close();
+    QTRY_VERIFY(m_window.isNull());
+    QTRY_VERIFY(!QFileInfo::exists(folder));
 }
 
 RUVUD_TEST_MAIN(TestFrmBrowser)
