@@ -27,7 +27,7 @@ MessageBox::Answer MessageBox::show(
     const QMessageBox::Icon boxIcon = icon == Icon::Question ? QMessageBox::Question
         : icon == Icon::Critical                             ? QMessageBox::Critical
                                                              : QMessageBox::Information;
-    const QMessageBox::StandardButtons boxButtons = buttons == Buttons::YesNo
+    const QMessageBox::StandardButtons boxButtons = buttons != Buttons::Ok
         ? QMessageBox::Yes | QMessageBox::No
         : QMessageBox::StandardButtons(QMessageBox::Ok);
     QMessageBox box(boxIcon, title, displayText(text), boxButtons, parent);
@@ -35,6 +35,8 @@ MessageBox::Answer MessageBox::show(
     box.setTextFormat(Qt::PlainText);
     if (buttons == Buttons::YesNo)
         box.setDefaultButton(QMessageBox::Yes);
+    else if (buttons == Buttons::YesNoDefaultNo)
+        box.setDefaultButton(QMessageBox::No);
     const int chosen = box.exec();
     if (buttons == Buttons::Ok)
         return Answer::Ok;

@@ -89,6 +89,14 @@ void TestShellSeams::realMessageBoxAnswers_data()
                         << int(MessageBox::Answer::No);
     QTest::newRow("ok") << int(MessageBox::Buttons::Ok) << int(QMessageBox::Ok)
                         << int(MessageBox::Answer::Ok);
+    // 0: Enter alone, which takes the default button.
+    QTest::newRow("enter on a question") << int(MessageBox::Buttons::YesNo) << 0
+                                         << int(MessageBox::Answer::Yes);
+    QTest::newRow("enter on a question that defaults to no")
+        << int(MessageBox::Buttons::YesNoDefaultNo) << 0 << int(MessageBox::Answer::No);
+    QTest::newRow("yes on a question that defaults to no")
+        << int(MessageBox::Buttons::YesNoDefaultNo) << int(QMessageBox::Yes)
+        << int(MessageBox::Answer::Yes);
 }
 
 // The seam's real path: a real QMessageBox, clicked like a user would.
@@ -104,7 +112,10 @@ void TestShellSeams::realMessageBoxAnswers()
         QVERIFY(box != nullptr);
         shownText = box->text();
         shownTitle = box->windowTitle();
-        QTest::mouseClick(box->button(QMessageBox::StandardButton(click)), Qt::LeftButton);
+        if (click == 0)
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            QTest::mouseClick(box->button(QMessageBox::StandardButton(click)), Qt::LeftButton);
     });
     const MessageBox::Answer answer = MessageBox::show(nullptr,
         QStringLiteral("First line\r\rThird line"), QStringLiteral("* QUESTION *"),
