@@ -5,6 +5,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -75,6 +77,9 @@ private:
 
     // The rows.
     void addressListStaysBounded();
+    void addressFloodStaysFlat();
+    void boxesCountedPerSite();
+    void framesNamedAndBoxesOnScreen();
     void otherProgramsOnlyAfterYes();
     void pageBoxesHoldUpTheBrowserOnly();
     void closingWithABoxUp();
@@ -215,6 +220,12 @@ void TestHostilePages::hostilePage_data()
     QTest::addColumn<Case>("run");
     QTest::newRow("a page fills the address list")
         << Case(&TestHostilePages::addressListStaysBounded);
+    QTest::newRow("a page floods the address with history.pushState")
+        << Case(&TestHostilePages::addressFloodStaysFlat);
+    QTest::newRow("a page shows one box per load and reloads")
+        << Case(&TestHostilePages::boxesCountedPerSite);
+    QTest::newRow("a frame of another site and a box taller than the screen")
+        << Case(&TestHostilePages::framesNamedAndBoxesOnScreen);
     QTest::newRow("a page hands an address to another program")
         << Case(&TestHostilePages::otherProgramsOnlyAfterYes);
     QTest::newRow("a page opens box after box")
@@ -282,6 +293,123 @@ void TestHostilePages::addressListStaysBounded()
     QCoreApplication::processEvents();
     QVERIFY2(opening.elapsed() < 2000, qPrintable(QString::number(opening.elapsed())));
     window->cboAddress->hidePopup();
+}
+
+namespace {
+
+// This process's resident memory, in MiB.
+double residentMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+} // namespace
+
+// history.pushState with addresses of about 2 MB, 19 times a second (under
+// the engine's own limit): the interface shows the latest address, never
+// stops for long, and the program's memory stays flat once the engine's
+// own history is full.
+void TestHostilePages::addressFloodStaysFlat()
+{
+    m_server->addPage("/flood", "Flood", "<p>Flood.</p>");
+    frmBrowser* window = openAt("/flood", "Flood");
+    waitIdle();
+    evaluate(QStringLiteral("(function(){ var big = 'x'.repeat(2000000), i = 0;"
+                            " setInterval(function(){ history.pushState({}, '', '/f' + (i++) + big); },"
+                            " 52); return true; })()"));
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastTick = 0;
+    qint64 longestStop = 0;
+    QTimer ticker;
+    ticker.setInterval(5);
+    connect(&ticker, &QTimer::timeout, this, [&] {
+        const qint64 now = clock.elapsed();
+        longestStop = std::max(longestStop, now - lastTick);
+        lastTick = now;
+    });
+    ticker.start();
+    QTest::qWait(4000); // the engine's history fills up
+    const double settled = residentMiB();
+    longestStop = 0;
+    QTest::qWait(6000);
+    const double after = residentMiB();
+    ticker.stop();
+    evaluate(QStringLiteral("history.pushState({}, '', '/end'); true"));
+    QTRY_COMPARE_WITH_TIMEOUT(window->cboAddress->currentText(), m_server->url("/end"), Wait);
+    const QString said = QStringLiteral("memory %1 -> %2 MiB, longest stop %3 ms")
+                             .arg(settled, 0, 'f', 0)
+                             .arg(after, 0, 'f', 0)
+                             .arg(longestStop);
+    qInfo("%s", qPrintable(said));
+    QVERIFY2(after - settled < 150, qPrintable(said));
+    QVERIFY2(longestStop < 200, qPrintable(said));
+}
+
+// A page that shows one box and reloads is counted across its loads: its
+// second box offers the stop, and once stopped it shows none.
+void TestHostilePages::boxesCountedPerSite()
+{
+    m_server->addPage("/again", "Again",
+        "<script>window.onload = function(){ alert('Hello again');"
+        " setTimeout(function(){ location.reload(); }, 10); };</script>");
+    int seen = 0;
+    QList<bool> offered;
+    answerBoxes([&](QDialog* box) {
+        ++seen;
+        auto* stop = box->findChild<QCheckBox*>(QStringLiteral("chkStopBoxes"));
+        offered << (stop != nullptr);
+        if (stop != nullptr)
+            stop->setChecked(true);
+        box->accept();
+        return true;
+    });
+    open(m_server->url("/again"));
+    QTRY_COMPARE_WITH_TIMEOUT(seen, 2, Wait);
+    const int loads = m_server->requests().count("/again");
+    QTRY_VERIFY_WITH_TIMEOUT(m_server->requests().count("/again") >= loads + 3, Wait);
+    QCOMPARE(seen, 2);
+    QCOMPARE(offered, (QList<bool> { false, true }));
+}
+
+// A box from a frame of another site names that site; a box whose text is
+// taller than the screen stays on it, its text scrolling.
+void TestHostilePages::framesNamedAndBoxesOnScreen()
+{
+    const QString other = m_server->url("/framed").replace("127.0.0.1", "localhost");
+    m_server->addPage("/framed", "Framed", "<script>prompt('Your name?', '');</script>");
+    m_server->addPage(
+        "/outer", "Outer", QStringLiteral("<iframe src=\"%1\"></iframe>").arg(other));
+    QStringList titles;
+    QList<QRect> frames;
+    answerBoxes([&](QDialog* box) {
+        titles << box->windowTitle();
+        frames << box->frameGeometry();
+        box->reject();
+        return true;
+    });
+    frmBrowser* window = openAt("/outer", "Outer");
+    QTRY_COMPARE_WITH_TIMEOUT(titles.size(), 1, Wait);
+    QVERIFY2(titles.first().contains(QLatin1String("localhost:")), qPrintable(titles.first()));
+
+    window->brwWebBrowser->view()->page()->runJavaScript(
+        "alert('A line of the page. '.repeat(20000))");
+    QTRY_COMPARE_WITH_TIMEOUT(titles.size(), 2, Wait);
+    QCOMPARE(titles.last(), QStringLiteral("Web page."));
+    const QRect screen = window->screen()->availableGeometry();
+    QVERIFY2(frames.last().height() <= screen.height() && frames.last().width() <= screen.width(),
+        qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                       .arg(frames.last().width())
+                       .arg(frames.last().height())
+                       .arg(screen.width())
+                       .arg(screen.height())));
 }
 
 // A click on a link of another program's scheme asks first; a page that goes
