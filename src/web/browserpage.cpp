@@ -354,8 +354,9 @@ void finishPageBox(PageBox& made, QDialogButtonBox::StandardButtons buttons)
 // Sites are told apart by scheme, host and port.
 QString siteOf(const QUrl& origin)
 {
-    return origin.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment
-                           | QUrl::RemoveUserInfo)
+    return origin
+        .adjusted(
+            QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
         .toString(QUrl::FullyEncoded);
 }
 
@@ -424,8 +425,8 @@ bool BrowserPage::javaScriptConfirm(const QUrl& securityOrigin, const QString& m
             QDialogButtonBox::Ok | QDialogButtonBox::Cancel, nullptr, nullptr);
 }
 
-bool BrowserPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& msg,
-    const QString& defaultValue, QString* result)
+bool BrowserPage::javaScriptPrompt(
+    const QUrl& securityOrigin, const QString& msg, const QString& defaultValue, QString* result)
 {
     return pageBoxAllowed(securityOrigin)
         && runPageBox(securityOrigin, QStyle::SP_MessageBoxQuestion, msg,
@@ -460,8 +461,8 @@ void setHandler(Handler handler)
     g_credentialsHandler = std::move(handler);
 }
 
-Answer ask(QWidget* parent, const QString& site, bool offerStop,
-    const std::function<bool(QDialog*)>& run)
+Answer ask(
+    QWidget* parent, const QString& site, bool offerStop, const std::function<bool(QDialog*)>& run)
 {
     if (g_credentialsHandler)
         return g_credentialsHandler(site, offerStop);

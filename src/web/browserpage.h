@@ -94,8 +94,8 @@ struct Answer {
 // Asks the user in a small box that names the site; with `offerStop` the box
 // offers to stop the site from asking again. `run` runs the box and returns
 // whether it was accepted.
-Answer ask(QWidget* parent, const QString& site, bool offerStop,
-    const std::function<bool(QDialog*)>& run);
+Answer ask(
+    QWidget* parent, const QString& site, bool offerStop, const std::function<bool(QDialog*)>& run);
 
 // Test seam: while a handler is set, it answers in place of the box.
 using Handler = std::function<Answer(const QString& site, bool offerStop)>;

@@ -90,8 +90,8 @@ void TestShellSeams::realMessageBoxAnswers_data()
     QTest::newRow("ok") << int(MessageBox::Buttons::Ok) << int(QMessageBox::Ok)
                         << int(MessageBox::Answer::Ok);
     // 0: Enter alone, which takes the default button.
-    QTest::newRow("enter on a question") << int(MessageBox::Buttons::YesNo) << 0
-                                         << int(MessageBox::Answer::Yes);
+    QTest::newRow("enter on a question")
+        << int(MessageBox::Buttons::YesNo) << 0 << int(MessageBox::Answer::Yes);
     QTest::newRow("enter on a question that defaults to no")
         << int(MessageBox::Buttons::YesNoDefaultNo) << 0 << int(MessageBox::Answer::No);
     QTest::newRow("yes on a question that defaults to no")

@@ -321,9 +321,10 @@ void TestHostilePages::addressFloodStaysFlat()
     m_server->addPage("/flood", "Flood", "<p>Flood.</p>");
     frmBrowser* window = openAt("/flood", "Flood");
     waitIdle();
-    evaluate(QStringLiteral("(function(){ var big = 'x'.repeat(2000000), i = 0;"
-                            " setInterval(function(){ history.pushState({}, '', '/f' + (i++) + big); },"
-                            " 52); return true; })()"));
+    evaluate(
+        QStringLiteral("(function(){ var big = 'x'.repeat(2000000), i = 0;"
+                       " setInterval(function(){ history.pushState({}, '', '/f' + (i++) + big); },"
+                       " 52); return true; })()"));
     QElapsedTimer clock;
     clock.start();
     qint64 lastTick = 0;
@@ -385,8 +386,7 @@ void TestHostilePages::framesNamedAndBoxesOnScreen()
 {
     const QString other = m_server->url("/framed").replace("127.0.0.1", "localhost");
     m_server->addPage("/framed", "Framed", "<script>prompt('Your name?', '');</script>");
-    m_server->addPage(
-        "/outer", "Outer", QStringLiteral("<iframe src=\"%1\"></iframe>").arg(other));
+    m_server->addPage("/outer", "Outer", QStringLiteral("<iframe src=\"%1\"></iframe>").arg(other));
     QStringList titles;
     QList<QRect> frames;
     answerBoxes([&](QDialog* box) {
@@ -560,10 +560,11 @@ void TestHostilePages::debugAddressesRefused()
         "chrome://gpuhang", "chrome://crash", "chrome://kill", "chrome://hang",
         "chrome://shorthang", "chrome://memory-exhaust", "chrome://gpuclean", "CHROME://GpuCrash/",
         "chrome://badcastcrash", "view-source:chrome://crash", "about:crash",
-        "chrome://uithreadhang", "chrome://delayeduithreadhang", "chrome:/inducebrowsercrashforrealz",
-        "chrome:///kill", "chrome:kill", "chrome:\\\\kill", "chrome:/\\uithreadhang",
-        "chrome://kill./", "chrome://someone@kill", "chrome://%6Bill", "chrome://kill:80/",
-        "chrome://crash/cfi", "view-source:chrome:/crash", "chrome://KILL?x#y" };
+        "chrome://uithreadhang", "chrome://delayeduithreadhang",
+        "chrome:/inducebrowsercrashforrealz", "chrome:///kill", "chrome:kill", "chrome:\\\\kill",
+        "chrome:/\\uithreadhang", "chrome://kill./", "chrome://someone@kill", "chrome://%6Bill",
+        "chrome://kill:80/", "chrome://crash/cfi", "view-source:chrome:/crash",
+        "chrome://KILL?x#y" };
     QStringList let;
     for (const char* address : refused) {
         if (!BrowserPage::isEngineDebugAddress(QUrl::fromUserInput(QLatin1String(address))))
@@ -674,8 +675,8 @@ void TestHostilePages::lookAlikeHostsShowAscii()
         const QLocale locale(host.language);
         QCOMPARE(AddressDisplay::address(url, locale), QString::fromUtf8(host.shown));
         // The sign-in box and the question name the host the same way.
-        QVERIFY(AddressDisplay::address(url, locale).contains(
-            QLatin1String("//") + AddressDisplay::site(url, locale) + u'/'));
+        QVERIFY(AddressDisplay::address(url, locale)
+                    .contains(QLatin1String("//") + AddressDisplay::site(url, locale) + u'/'));
     }
     // The address box, in the test's own locale.
     QCOMPARE(WebBrowser::displayAddress(QUrl("http://xn--80ak6aa92e.com/")),

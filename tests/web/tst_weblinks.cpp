@@ -312,8 +312,9 @@ void TestWebLinks::linkWhileOpenGoesToItsPage()
         const char* trigger;
         const char* path;
     };
-    for (const Step& step : { Step { "imglottario", "/lottario.html" },
-             Step { "mnuFileInternetZodiac", "/zodiac.htm" }, Step { "imgpick3", "/ontpick3.html" } }) {
+    for (const Step& step :
+        { Step { "imglottario", "/lottario.html" }, Step { "mnuFileInternetZodiac", "/zodiac.htm" },
+            Step { "imgpick3", "/ontpick3.html" } }) {
         const QString address = "http://" + m_server->host() + QLatin1String(step.path);
         QStringList captions;
         QObject watcher;
