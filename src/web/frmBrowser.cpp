@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QListView>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
 #include <QStyledItemDelegate>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -154,6 +156,20 @@ void frmBrowser::createAddressBar()
 
 void frmBrowser::createPageArea()
 {
+    // The page is drawn through OpenGL, so the window's native window must be
+    // made for it. The engine adds its drawing widget only once the first
+    // request is under way, after the window is shown; Qt would then end the
+    // native window and make another, and the window manager would see the
+    // window go and come back. An OpenGL widget that is never shown marks
+    // the window as drawn that way from the start. Without OpenGL (no shared
+    // context) the engine draws in software and the window stays as it is.
+    if (const QOpenGLContext* shared = QOpenGLContext::globalShareContext();
+        shared != nullptr && shared->isValid()) {
+        auto* glMark = new QOpenGLWidget(this);
+        glMark->setObjectName(QStringLiteral("glMark"));
+        glMark->hide();
+    }
+
     brwWebBrowser = new WebBrowser(this);
     brwWebBrowser->setObjectName(QStringLiteral("brwWebBrowser"));
     Twips::place(brwWebBrowser, PageLeft, PageTop, 5393, 3734);
