@@ -337,7 +337,7 @@ void TestHostilePages::addressFloodStaysFlat()
         lastTick = now;
     });
     ticker.start();
-    QTest::qWait(4000); // the engine's history fills up
+    QTest::qWait(5000); // the engine's history fills up
     const double settled = residentMiB();
     longestStop = 0;
     QTest::qWait(6000);

@@ -1,10 +1,12 @@
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QFrame>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -335,6 +337,28 @@ void TestWebLinks::linkWhileOpenGoesToItsPage()
     // Each address once in the list, the newest first.
     QCOMPARE(addressBox()->count(), 3);
     QCOMPARE(addressBox()->itemText(0), pick3);
+
+    // With a box of the page up, the box goes first, then the window goes to
+    // the link's page.
+    m_server->addPage(QStringLiteral("/zodiac.htm"), QStringLiteral("Asking"),
+        QStringLiteral("<script>alert('Wait');</script>"));
+    // The page waits in its box, so the next link is clicked from a timer.
+    bool clicked = false;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (!clicked && first->findChild<QDialog*>(QStringLiteral("pageBox"))) {
+            clicked = true;
+            m_main->click("imglottario");
+        }
+    });
+    poll.start();
+    m_main->click("mnuFileInternetZodiac");
+    QTRY_VERIFY_WITH_TIMEOUT(clicked, Wait);
+    QTRY_COMPARE_WITH_TIMEOUT(first->windowTitle(), QStringLiteral("Page /lottario.html"), Wait);
+    poll.stop();
+    QTRY_VERIFY(first->findChild<QDialog*>(QStringLiteral("pageBox")) == nullptr);
+    QCOMPARE(addressBox()->currentText(), "http://" + m_server->host() + "/lottario.html");
 
     // A minimized window is restored by the next link command.
     first->showMinimized();
