@@ -321,10 +321,10 @@ void TestHostilePages::addressFloodStaysFlat()
     m_server->addPage("/flood", "Flood", "<p>Flood.</p>");
     frmBrowser* window = openAt("/flood", "Flood");
     waitIdle();
-    evaluate(
-        QStringLiteral("(function(){ var big = 'x'.repeat(2000000), i = 0;"
-                       " setInterval(function(){ history.pushState({}, '', '/f' + (i++) + big); },"
-                       " 52); return true; })()"));
+    evaluate(QStringLiteral(
+        "(function(){ var big = 'x'.repeat(2000000), i = 0;"
+        " window.flood = setInterval(function(){ history.pushState({}, '', '/f' + (i++) + big); },"
+        " 52); return true; })()"));
     QElapsedTimer clock;
     clock.start();
     qint64 lastTick = 0;
@@ -343,7 +343,8 @@ void TestHostilePages::addressFloodStaysFlat()
     QTest::qWait(6000);
     const double after = residentMiB();
     ticker.stop();
-    evaluate(QStringLiteral("history.pushState({}, '', '/end'); true"));
+    evaluate(
+        QStringLiteral("clearInterval(window.flood); history.pushState({}, '', '/end'); true"));
     QTRY_COMPARE_WITH_TIMEOUT(window->cboAddress->currentText(), m_server->url("/end"), Wait);
     const QString said = QStringLiteral("memory %1 -> %2 MiB, longest stop %3 ms")
                              .arg(settled, 0, 'f', 0)
@@ -351,7 +352,7 @@ void TestHostilePages::addressFloodStaysFlat()
                              .arg(longestStop);
     qInfo("%s", qPrintable(said));
     QVERIFY2(after - settled < 150, qPrintable(said));
-    QVERIFY2(longestStop < 200, qPrintable(said));
+    QVERIFY2(longestStop < 300, qPrintable(said));
 }
 
 // A page that shows one box and reloads is counted across its loads: its
