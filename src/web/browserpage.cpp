@@ -3,6 +3,7 @@
 #include "addressdisplay.h"
 #include "platform/messagebox.h"
 
+#include <QAccessible>
 #include <QAuthenticator>
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -11,18 +12,17 @@
 #include <QEventLoop>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMessageBox>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 
 #include <algorithm>
-#include <QWebEngineSettings>
 
 namespace {
 
@@ -402,6 +402,12 @@ bool BrowserPage::runPageBox(const QUrl& securityOrigin, QStyle::StandardPixmap 
         made.answer->setObjectName(QStringLiteral("txtAnswer"));
     }
     finishPageBox(made, buttons);
+    // Told to a screen reader as a message box is: an alert, with its text.
+    made.dialog->setAccessibleDescription(msg.left(1000));
+    QTimer::singleShot(0, made.dialog, [dialog = made.dialog] {
+        QAccessibleEvent alert(dialog, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    });
     QPointer<QLineEdit> answer(made.answer);
     QPointer<QCheckBox> stop(made.stop);
     const bool accepted = runBox(made.dialog);

@@ -351,7 +351,11 @@ void TestHostilePages::addressFloodStaysFlat()
                              .arg(after, 0, 'f', 0)
                              .arg(longestStop);
     qInfo("%s", qPrintable(said));
+#ifndef __SANITIZE_ADDRESS__
+    // The sanitizer's allocator holds freed memory back for a while, so its
+    // resident size says nothing about what the program keeps.
     QVERIFY2(after - settled < 150, qPrintable(said));
+#endif
     QVERIFY2(longestStop < 300, qPrintable(said));
 }
 
