@@ -294,7 +294,10 @@ QString WebBrowser::shownAddress(const QString& address)
 {
     if (address.size() <= MaxShownAddressLength)
         return address;
-    return address.left(MaxShownAddressLength - 1) + QChar(0x2026);
+    qsizetype kept = MaxShownAddressLength - 1;
+    if (address.at(kept - 1).isHighSurrogate())
+        --kept; // never half a character
+    return address.left(kept) + QChar(0x2026);
 }
 
 QString WebBrowser::locationURL() const
