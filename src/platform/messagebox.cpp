@@ -29,7 +29,7 @@ MessageBox::Answer MessageBox::show(
     const QMessageBox::Icon boxIcon = icon == Icon::Question ? QMessageBox::Question
         : icon == Icon::Critical                             ? QMessageBox::Critical
                                                              : QMessageBox::Information;
-    const QMessageBox::StandardButtons boxButtons = buttons == Buttons::YesNo
+    const QMessageBox::StandardButtons boxButtons = buttons != Buttons::Ok
         ? QMessageBox::Yes | QMessageBox::No
         : QMessageBox::StandardButtons(QMessageBox::Ok);
     QMessageBox box(boxIcon, title, displayText(text), boxButtons, parent);
@@ -37,8 +37,10 @@ MessageBox::Answer MessageBox::show(
     box.setTextFormat(Qt::PlainText);
     // The default button has the focus as the box opens, so that a screen
     // reader starts there and Return and space press it.
-    auto* first = qobject_cast<QPushButton*>(
-        box.button(buttons == Buttons::YesNo ? QMessageBox::Yes : QMessageBox::Ok));
+    const QMessageBox::StandardButton byDefault = buttons == Buttons::YesNo ? QMessageBox::Yes
+        : buttons == Buttons::YesNoDefaultNo                                ? QMessageBox::No
+                                                                            : QMessageBox::Ok;
+    auto* first = qobject_cast<QPushButton*>(box.button(byDefault));
     box.setDefaultButton(first);
     first->setFocus(Qt::OtherFocusReason);
     // The icon says what kind of box this is; a reader reads its name.

@@ -11,7 +11,8 @@ class MessageBox
 {
 public:
     enum class Icon { Information, Question, Critical };
-    enum class Buttons { Ok, YesNo };
+    // YesNoDefaultNo: a question that Enter alone must not answer Yes.
+    enum class Buttons { Ok, YesNo, YesNoDefaultNo };
     enum class Answer { Ok, Yes, No };
 
     struct Request {

@@ -18,6 +18,7 @@ namespace {
 
 QString g_modulePath;
 RuvudBrowserCreate g_create = nullptr;
+RuvudBrowserGoToStart g_goToStart = nullptr;
 
 // The name the window is kept by.
 const QString WindowName = QStringLiteral("frmBrowser");
@@ -71,7 +72,9 @@ bool openModule(QString& problem)
         = reinterpret_cast<RuvudBrowserProblem>(library.resolve(BrowserModule::ProblemSymbol));
     auto create
         = reinterpret_cast<RuvudBrowserCreate>(library.resolve(BrowserModule::CreateSymbol));
-    if (check == nullptr || create == nullptr) {
+    auto goToStart
+        = reinterpret_cast<RuvudBrowserGoToStart>(library.resolve(BrowserModule::GoToStartSymbol));
+    if (check == nullptr || create == nullptr || goToStart == nullptr) {
         problem = QStringLiteral("The browser module %1 is not complete.").arg(path);
         return false;
     }
@@ -80,6 +83,7 @@ bool openModule(QString& problem)
         return false;
     }
     g_create = create;
+    g_goToStart = goToStart;
     return true;
 }
 
@@ -146,6 +150,15 @@ QWidget* load()
     QWidget* window = g_create();
     WindowOwner::adopt(WindowName, window);
     return window;
+}
+
+QWidget* open()
+{
+    if (QWidget* loaded = liveWindow()) {
+        g_goToStart(loaded);
+        return loaded;
+    }
+    return load();
 }
 
 void showModeless(QWidget* window)

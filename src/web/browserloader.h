@@ -15,6 +15,10 @@ QWidget* window();
 // engine cannot be loaded, tells the user so and returns null.
 QWidget* load();
 
+// The link commands' window: a loaded window goes to Ruvud::gStartURL as a
+// new one would; otherwise the window is loaded as by load().
+QWidget* open();
+
 // Shows the window modeless and without an owner, and brings it to the front.
 void showModeless(QWidget* window);
 

@@ -31,3 +31,9 @@ extern "C" Q_DECL_EXPORT QWidget* ruvud_browser_create()
     window->Form_Load();
     return window;
 }
+
+extern "C" Q_DECL_EXPORT void ruvud_browser_go_to_start(QWidget* window)
+{
+    if (auto* browser = qobject_cast<frmBrowser*>(window))
+        browser->goToStartAddress();
+}

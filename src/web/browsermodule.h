@@ -14,10 +14,15 @@ using RuvudBrowserProblem = const char* (*)();
 // and starts the navigation to Ruvud::gStartURL. The window deletes itself
 // when it is closed.
 using RuvudBrowserCreate = QWidget* (*)();
+
+// Sends a loaded browser window to Ruvud::gStartURL, as a new window would go
+// there, and leaves bringing it to the front to the caller.
+using RuvudBrowserGoToStart = void (*)(QWidget* window);
 }
 
 namespace BrowserModule {
 inline constexpr char ProblemSymbol[] = "ruvud_browser_problem";
 inline constexpr char CreateSymbol[] = "ruvud_browser_create";
+inline constexpr char GoToStartSymbol[] = "ruvud_browser_go_to_start";
 inline constexpr char FileBaseName[] = "ruvud_browser";
 } // namespace BrowserModule

@@ -1,7 +1,9 @@
 #include "browserpage.h"
 
+#include "addressdisplay.h"
 #include "platform/messagebox.h"
 
+#include <QAccessible>
 #include <QAuthenticator>
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -9,9 +11,12 @@
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
@@ -20,6 +25,8 @@
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 #include <QWebEnginePermission>
 #endif
+
+#include <algorithm>
 
 namespace {
 
@@ -92,25 +99,51 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, QWidget* anchor)
         [this](const QUrl&, QAuthenticator* authenticator, const QString& proxyHost) {
             authenticate(QUrl(QStringLiteral("http://") + proxyHost), authenticator);
         });
-    connect(this, &QWebEnginePage::loadStarted, this, [this] {
-        m_boxesShown = 0;
-        m_boxesStopped = false;
-    });
 }
 
 BrowserPage::~BrowserPage() = default;
 
+namespace {
+
+// The host the engine reads from an address of one of its own schemes. It
+// takes "chrome:x", "chrome:/x", "chrome:///x" and "chrome:\\x" all as
+// "chrome://x/", undoes %-escapes in the host and ignores case, a name and
+// password before it and a trailing dot.
+QString engineHost(const QUrl& url)
+{
+    QString rest = url.toString(QUrl::RemoveScheme | QUrl::FullyEncoded);
+    rest.replace(QLatin1String("%5C"), QLatin1String("\\"), Qt::CaseInsensitive);
+    qsizetype start = 0;
+    while (start < rest.size() && (rest.at(start) == u'/' || rest.at(start) == u'\\'))
+        ++start;
+    qsizetype end = start;
+    while (end < rest.size() && !QStringView(u"/\\?#").contains(rest.at(end)))
+        ++end;
+    QString host = rest.mid(start, end - start);
+    host = host.mid(host.lastIndexOf(u'@') + 1);
+    host = host.left(host.indexOf(u':')); // a port
+    host = QUrl::fromPercentEncoding(host.toLatin1()).toLower();
+    while (host.endsWith(u'.'))
+        host.chop(1);
+    return host;
+}
+
+} // namespace
+
 bool BrowserPage::isEngineDebugAddress(const QUrl& url)
 {
     // The engine's debug pages: they crash, hang, kill or exhaust a process,
-    // some of them the program's own.
+    // some of them the program's own (its interface thread included), or
+    // change the engine's state for the whole program.
     static const QStringList debugHosts {
         QStringLiteral("badcastcrash"),
         QStringLiteral("browser-ui-hang"),
+        QStringLiteral("cfi-violation-crash"),
         QStringLiteral("checkcrash"),
         QStringLiteral("crash"),
         QStringLiteral("crashdump"),
         QStringLiteral("delayeduihang"),
+        QStringLiteral("delayeduithreadhang"),
         QStringLiteral("gpuclean"),
         QStringLiteral("gpucrash"),
         QStringLiteral("gpuhang"),
@@ -126,19 +159,17 @@ bool BrowserPage::isEngineDebugAddress(const QUrl& url)
         QStringLiteral("quit"),
         QStringLiteral("restart"),
         QStringLiteral("shorthang"),
+        QStringLiteral("uithreadhang"),
         QStringLiteral("webuijserror"),
     };
     QUrl target = url;
     // "view-source:" shows another address and is looked through.
     while (target.scheme().compare(QLatin1String("view-source"), Qt::CaseInsensitive) == 0)
-        target = QUrl(target.path(QUrl::FullyEncoded));
+        target = QUrl(target.toString(QUrl::RemoveScheme | QUrl::FullyEncoded));
     const QString scheme = target.scheme().toLower();
     if (scheme != QLatin1String("chrome") && scheme != QLatin1String("about"))
         return false;
-    QString host = target.host().toLower();
-    if (host.isEmpty()) // "about:crash"
-        host = target.path().section(u'/', 0, 0).toLower();
-    return debugHosts.contains(host);
+    return debugHosts.contains(engineHost(target));
 }
 
 bool BrowserPage::isPageScheme(const QString& scheme)
@@ -183,10 +214,28 @@ void BrowserPage::askToOpenOutside(const QUrl& url)
 {
     if (m_asking)
         return;
+    if (!url.isValid()) {
+        // Nothing that another program could be given.
+        emit notice(tr("This address cannot be opened: it is not valid."));
+        return;
+    }
     m_asking = true;
-    const QString text = QStringLiteral("Open this address with another program?\r\r")
-        + url.toDisplayString().left(2000);
-    const bool yes = MessageBox::askYesNo(window(), text);
+    // The address as it goes out, every character that could hide or reorder
+    // the rest shown as its code; a long one is cut, and says so.
+    constexpr int Shown = 2000;
+    const QString address = AddressDisplay::escaped(AddressDisplay::address(url));
+    QString text = QStringLiteral("Open this address with another program?\r\r");
+    if (address.size() > Shown) {
+        text += address.left(Shown) + QChar(0x2026) + QStringLiteral("\r\r")
+            + tr("(The address is cut: only the first %1 of its %2 characters are shown.)")
+                  .arg(Shown)
+                  .arg(address.size());
+    } else {
+        text += address;
+    }
+    const bool yes = MessageBox::show(window(), text, QStringLiteral("* QUESTION *"),
+                         MessageBox::Icon::Question, MessageBox::Buttons::YesNoDefaultNo)
+        == MessageBox::Answer::Yes;
     m_asking = false;
     if (yes)
         QDesktopServices::openUrl(url);
@@ -242,102 +291,178 @@ bool BrowserPage::runBox(QDialog* box)
 
 namespace {
 
-QMessageBox* pageBox(QWidget* window, QMessageBox::Icon icon, const QString& text, int shown,
-    QMessageBox::StandardButtons buttons)
+// A box of the page: its text in a frame that scrolls once the box would
+// grow past the screen, an answer line for a prompt, the offer to stop more
+// boxes from the second box of a site on, and its buttons.
+struct PageBox {
+    QDialog* dialog = nullptr;
+    QLineEdit* answer = nullptr;
+    QCheckBox* stop = nullptr;
+};
+
+PageBox makePageBox(QWidget* window, const QString& title, QStyle::StandardPixmap icon,
+    const QString& text, bool offerStop)
 {
-    auto* box = new QMessageBox(icon, QLatin1String(PageBoxTitle), text, buttons, window);
+    PageBox made;
+    auto* box = new QDialog(window);
+    made.dialog = box;
     box->setObjectName(QStringLiteral("pageBox"));
-    box->setTextFormat(Qt::PlainText);
-    if (shown >= 2) {
-        auto* stop = new QCheckBox(QObject::tr("&Stop this page from opening more boxes"), box);
-        stop->setObjectName(QStringLiteral("chkStopBoxes"));
-        box->setCheckBox(stop);
+    box->setWindowTitle(title);
+    auto* layout = new QVBoxLayout(box);
+    layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
+
+    auto* row = new QHBoxLayout;
+    auto* picture = new QLabel(box);
+    const int side = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
+    picture->setPixmap(box->style()->standardIcon(icon, nullptr, box).pixmap(side, side));
+    picture->setAlignment(Qt::AlignTop);
+    row->addWidget(picture);
+    auto* label = new QLabel(text);
+    label->setObjectName(QStringLiteral("lblText"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* scroller = new QScrollArea(box);
+    scroller->setObjectName(QStringLiteral("scrText"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(label);
+    row->addWidget(scroller, 1);
+    layout->addLayout(row);
+
+    // The text takes what it needs, but no more than leaves the whole box on
+    // the screen; beyond that it scrolls.
+    const QRect screen = window->screen()->availableGeometry();
+    const int width = std::min(label->sizeHint().width(), std::max(200, screen.width() / 2));
+    const int bar = box->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, box);
+    const int height = label->heightForWidth(width);
+    const int room = std::max(80, screen.height() * 2 / 3 - 120);
+    scroller->setMinimumSize(width + bar, std::min(height, room) + 2);
+    scroller->setMaximumHeight(std::min(height, room) + 2);
+
+    if (offerStop) {
+        made.stop = new QCheckBox(QObject::tr("&Stop this page from opening more boxes"), box);
+        made.stop->setObjectName(QStringLiteral("chkStopBoxes"));
     }
-    return box;
+    return made;
 }
 
-bool stopAsked(QMessageBox* box)
+void finishPageBox(PageBox& made, QDialogButtonBox::StandardButtons buttons)
 {
-    return box->checkBox() != nullptr && box->checkBox()->isChecked();
+    auto* layout = static_cast<QVBoxLayout*>(made.dialog->layout());
+    if (made.answer != nullptr)
+        layout->addWidget(made.answer);
+    if (made.stop != nullptr)
+        layout->addWidget(made.stop);
+    auto* row = new QDialogButtonBox(buttons, made.dialog);
+    QObject::connect(row, &QDialogButtonBox::accepted, made.dialog, &QDialog::accept);
+    QObject::connect(row, &QDialogButtonBox::rejected, made.dialog, &QDialog::reject);
+    layout->addWidget(row);
+    const QRect screen = made.dialog->parentWidget()->screen()->availableGeometry();
+    made.dialog->setMaximumSize(screen.size());
+}
+
+// Sites are told apart by scheme, host and port.
+QString siteOf(const QUrl& origin)
+{
+    return origin
+        .adjusted(
+            QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+        .toString(QUrl::FullyEncoded);
 }
 
 } // namespace
 
-void BrowserPage::javaScriptAlert(const QUrl&, const QString& msg)
+QString BrowserPage::boxTitle(const QUrl& securityOrigin) const
 {
-    if (!pageBoxAllowed())
-        return;
-    ++m_boxesShown;
-    QMessageBox* box
-        = pageBox(window(), QMessageBox::Information, msg, m_boxesShown, QMessageBox::Ok);
-    QPointer<QMessageBox> guard(box);
-    runBox(box);
-    if (guard && stopAsked(guard))
-        m_boxesStopped = true;
+    // A frame of another site names that site.
+    if (securityOrigin.isEmpty() || siteOf(securityOrigin) == siteOf(url()))
+        return QLatin1String(PageBoxTitle);
+    return tr("Web page from %1.").arg(AddressDisplay::site(securityOrigin));
 }
 
-bool BrowserPage::javaScriptConfirm(const QUrl&, const QString& msg)
+bool BrowserPage::pageBoxAllowed(const QUrl& securityOrigin) const
 {
-    if (!pageBoxAllowed())
-        return false;
-    ++m_boxesShown;
-    QMessageBox* box = pageBox(
-        window(), QMessageBox::Question, msg, m_boxesShown, QMessageBox::Ok | QMessageBox::Cancel);
-    QPointer<QMessageBox> guard(box);
-    connect(box, &QMessageBox::buttonClicked, box, [box](QAbstractButton* button) {
-        box->done(
-            box->standardButton(button) == QMessageBox::Ok ? QDialog::Accepted : QDialog::Rejected);
+    return m_box.isNull() && !m_stoppedSites.contains(siteOf(securityOrigin));
+}
+
+int BrowserPage::boxesShown(const QUrl& site) const
+{
+    return m_boxesShown.value(siteOf(site));
+}
+
+int BrowserPage::countBox(const QUrl& securityOrigin)
+{
+    return ++m_boxesShown[siteOf(securityOrigin)];
+}
+
+void BrowserPage::noteStop(const QUrl& securityOrigin, QCheckBox* stop)
+{
+    if (stop != nullptr && stop->isChecked())
+        m_stoppedSites.insert(siteOf(securityOrigin));
+}
+
+bool BrowserPage::runPageBox(const QUrl& securityOrigin, QStyle::StandardPixmap icon,
+    const QString& msg, QDialogButtonBox::StandardButtons buttons, const QString* defaultValue,
+    QString* result)
+{
+    const int shown = countBox(securityOrigin);
+    PageBox made = makePageBox(window(), boxTitle(securityOrigin), icon, msg, shown >= 2);
+    if (defaultValue != nullptr) {
+        made.answer = new QLineEdit(*defaultValue, made.dialog);
+        made.answer->setObjectName(QStringLiteral("txtAnswer"));
+    }
+    finishPageBox(made, buttons);
+    // Told to a screen reader as a message box is: an alert, with its text.
+    made.dialog->setAccessibleDescription(msg.left(1000));
+    QTimer::singleShot(0, made.dialog, [dialog = made.dialog] {
+        QAccessibleEvent alert(dialog, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
     });
-    const bool accepted = runBox(box);
-    if (guard && stopAsked(guard))
-        m_boxesStopped = true;
+    QPointer<QLineEdit> answer(made.answer);
+    QPointer<QCheckBox> stop(made.stop);
+    const bool accepted = runBox(made.dialog);
+    if (accepted && answer && result != nullptr)
+        *result = answer->text();
+    noteStop(securityOrigin, stop);
     return accepted;
+}
+
+void BrowserPage::javaScriptAlert(const QUrl& securityOrigin, const QString& msg)
+{
+    if (pageBoxAllowed(securityOrigin))
+        runPageBox(securityOrigin, QStyle::SP_MessageBoxInformation, msg, QDialogButtonBox::Ok,
+            nullptr, nullptr);
+}
+
+bool BrowserPage::javaScriptConfirm(const QUrl& securityOrigin, const QString& msg)
+{
+    return pageBoxAllowed(securityOrigin)
+        && runPageBox(securityOrigin, QStyle::SP_MessageBoxQuestion, msg,
+            QDialogButtonBox::Ok | QDialogButtonBox::Cancel, nullptr, nullptr);
 }
 
 bool BrowserPage::javaScriptPrompt(
-    const QUrl&, const QString& msg, const QString& defaultValue, QString* result)
+    const QUrl& securityOrigin, const QString& msg, const QString& defaultValue, QString* result)
 {
-    if (!pageBoxAllowed())
-        return false;
-    ++m_boxesShown;
-    auto* box = new QDialog(window());
-    box->setObjectName(QStringLiteral("pageBox"));
-    box->setWindowTitle(QLatin1String(PageBoxTitle));
-    auto* layout = new QVBoxLayout(box);
-    auto* text = new QLabel(msg, box);
-    text->setTextFormat(Qt::PlainText);
-    text->setWordWrap(true);
-    layout->addWidget(text);
-    auto* answer = new QLineEdit(defaultValue, box);
-    answer->setObjectName(QStringLiteral("txtAnswer"));
-    layout->addWidget(answer);
-    QCheckBox* stop = nullptr;
-    if (m_boxesShown >= 2) {
-        stop = new QCheckBox(tr("&Stop this page from opening more boxes"), box);
-        stop->setObjectName(QStringLiteral("chkStopBoxes"));
-        layout->addWidget(stop);
-    }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, box);
-    connect(buttons, &QDialogButtonBox::accepted, box, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, box, &QDialog::reject);
-    layout->addWidget(buttons);
-    QPointer<QLineEdit> answerGuard(answer);
-    QPointer<QCheckBox> stopGuard(stop);
-    const bool accepted = runBox(box);
-    if (accepted && answerGuard)
-        *result = answerGuard->text();
-    if (stopGuard && stopGuard->isChecked())
-        m_boxesStopped = true;
-    return accepted;
+    return pageBoxAllowed(securityOrigin)
+        && runPageBox(securityOrigin, QStyle::SP_MessageBoxQuestion, msg,
+            QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &defaultValue, result);
 }
 
 void BrowserPage::authenticate(const QUrl& url, QAuthenticator* authenticator)
 {
-    const QString site
-        = url.port() > 0 ? url.host() + u':' + QString::number(url.port()) : url.host();
+    // A site that asks again after each Cancel may be stopped from asking,
+    // from its second time on, as a page is from opening boxes.
+    const QString key = siteOf(url);
     Credentials::Answer answer;
-    if (m_box.isNull())
-        answer = Credentials::ask(window(), site, [this](QDialog* box) { return runBox(box); });
+    if (m_box.isNull() && !m_stoppedSites.contains(key)) {
+        const bool offerStop = ++m_boxesShown[key] >= 2;
+        answer = Credentials::ask(window(), AddressDisplay::site(url), offerStop,
+            [this](QDialog* box) { return runBox(box); });
+        if (answer.stop)
+            m_stoppedSites.insert(key);
+    }
     if (!answer.given) {
         *authenticator = QAuthenticator(); // cancels the request
         return;
@@ -353,10 +478,11 @@ void setHandler(Handler handler)
     g_credentialsHandler = std::move(handler);
 }
 
-Answer ask(QWidget* parent, const QString& site, const std::function<bool(QDialog*)>& run)
+Answer ask(
+    QWidget* parent, const QString& site, bool offerStop, const std::function<bool(QDialog*)>& run)
 {
     if (g_credentialsHandler)
-        return g_credentialsHandler(site);
+        return g_credentialsHandler(site, offerStop);
 
     auto* box = new QDialog(parent);
     box->setObjectName(QStringLiteral("dlgCredentials"));
@@ -374,14 +500,23 @@ Answer ask(QWidget* parent, const QString& site, const std::function<bool(QDialo
     form->addRow(QObject::tr("&Name:"), user);
     form->addRow(QObject::tr("&Password:"), password);
     layout->addLayout(form);
+    QCheckBox* stop = nullptr;
+    if (offerStop) {
+        stop = new QCheckBox(QObject::tr("&Stop this page from opening more boxes"), box);
+        stop->setObjectName(QStringLiteral("chkStopBoxes"));
+        layout->addWidget(stop);
+    }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, box);
     QObject::connect(buttons, &QDialogButtonBox::accepted, box, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, box, &QDialog::reject);
     layout->addWidget(buttons);
 
     QPointer<QLineEdit> userGuard(user), passwordGuard(password);
+    QPointer<QCheckBox> stopGuard(stop);
     Answer answer;
-    if (run(box) && userGuard && passwordGuard) {
+    const bool accepted = run(box);
+    answer.stop = stopGuard && stopGuard->isChecked();
+    if (accepted && userGuard && passwordGuard) {
         answer.given = true;
         answer.user = userGuard->text();
         answer.password = passwordGuard->text();

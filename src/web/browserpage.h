@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QDialogButtonBox>
+#include <QHash>
 #include <QPointer>
+#include <QSet>
+#include <QStyle>
 #include <QWebEnginePage>
 #include <QWidget>
 
 #include <functional>
 
+class QCheckBox;
 class QDialog;
 
 // The page of the browser component. It decides what a page may do beyond
@@ -32,8 +37,9 @@ public:
     // Closes the box that is up as if the user cancelled it.
     void cancelBox();
 
-    // The page's boxes, from the first of the current page on.
-    int boxesShown() const { return m_boxesShown; }
+    // The boxes of a site (scheme, host and port), counted over the window's
+    // life, sign-in boxes included.
+    int boxesShown(const QUrl& site) const;
 
 signals:
     // Something the user should be told in the browser window.
@@ -55,7 +61,13 @@ private:
     // Runs a box of the page and waits for it; false when it was cancelled,
     // or when the page may open no more boxes.
     bool runBox(QDialog* box);
-    bool pageBoxAllowed() const { return !m_boxesStopped && m_box.isNull(); }
+    bool pageBoxAllowed(const QUrl& securityOrigin) const;
+    // Counts a box of the site and returns how many it has had.
+    int countBox(const QUrl& securityOrigin);
+    void noteStop(const QUrl& securityOrigin, QCheckBox* stop);
+    QString boxTitle(const QUrl& securityOrigin) const;
+    bool runPageBox(const QUrl& securityOrigin, QStyle::StandardPixmap icon, const QString& msg,
+        QDialogButtonBox::StandardButtons buttons, const QString* defaultValue, QString* result);
     void askToOpenOutside(const QUrl& url);
     void authenticate(const QUrl& url, class QAuthenticator* authenticator);
 
@@ -63,8 +75,9 @@ private:
 
     QWidget* m_anchor;
     QPointer<QDialog> m_box;
-    int m_boxesShown = 0;
-    bool m_boxesStopped = false;
+    QHash<QString, int> m_boxesShown;
+    // Sites the user stopped from opening more boxes.
+    QSet<QString> m_stoppedSites;
     bool m_asking = false;
 };
 
@@ -75,14 +88,17 @@ struct Answer {
     bool given = false; // false: the user cancelled
     QString user;
     QString password;
+    bool stop = false; // the site may ask no more
 };
 
-// Asks the user in a small box that names the site. `run` runs the box and
-// returns whether it was accepted.
-Answer ask(QWidget* parent, const QString& site, const std::function<bool(QDialog*)>& run);
+// Asks the user in a small box that names the site; with `offerStop` the box
+// offers to stop the site from asking again. `run` runs the box and returns
+// whether it was accepted.
+Answer ask(
+    QWidget* parent, const QString& site, bool offerStop, const std::function<bool(QDialog*)>& run);
 
 // Test seam: while a handler is set, it answers in place of the box.
-using Handler = std::function<Answer(const QString& site)>;
+using Handler = std::function<Answer(const QString& site, bool offerStop)>;
 void setHandler(Handler handler);
 
 } // namespace Credentials

@@ -14,6 +14,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QListView>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
 #include <QStyledItemDelegate>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -204,6 +206,20 @@ void frmBrowser::createAddressBar()
 
 void frmBrowser::createPageArea()
 {
+    // The page is drawn through OpenGL, so the window's native window must be
+    // made for it. The engine adds its drawing widget only once the first
+    // request is under way, after the window is shown; Qt would then end the
+    // native window and make another, and the window manager would see the
+    // window go and come back. An OpenGL widget that is never shown marks
+    // the window as drawn that way from the start. Without OpenGL (no shared
+    // context) the engine draws in software and the window stays as it is.
+    if (const QOpenGLContext* shared = QOpenGLContext::globalShareContext();
+        shared != nullptr && shared->isValid()) {
+        auto* glMark = new QOpenGLWidget(this);
+        glMark->setObjectName(QStringLiteral("glMark"));
+        glMark->hide();
+    }
+
     brwWebBrowser = new WebBrowser(this);
     brwWebBrowser->setObjectName(QStringLiteral("brwWebBrowser"));
     // What a screen reader calls the page area.
@@ -290,11 +306,35 @@ void frmBrowser::Form_Load()
     if (Ruvud::gStartURL.isEmpty())
         return;
     cboAddress->setEditText(Ruvud::gStartURL);
-    cboAddress->addItem(cboAddress->currentText());
+    cboAddress->addItem(cboAddress->currentText(), cboAddress->currentText());
     timTimer->start();
     // A start address that makes no address is dropped: the window stays
     // without a page, and the timer's next tick finds it idle.
     (void)brwWebBrowser->navigate(Ruvud::gStartURL);
+}
+
+void frmBrowser::goToStartAddress()
+{
+    if (Ruvud::gStartURL.isEmpty())
+        return;
+    BrowserPage* page = brwWebBrowser->page();
+    if (page->boxOpen()) {
+        // The page waits inside its box: it gets its answer first, and the
+        // window goes on once that has unwound.
+        connect(
+            brwWebBrowser, &WebBrowser::boxDone, this,
+            [this] { QTimer::singleShot(0, this, [this] { goToStartAddress(); }); },
+            Qt::SingleShotConnection);
+        page->cancelBox();
+        return;
+    }
+    const QString address = Ruvud::gStartURL;
+    mSkipAddressClick = true;
+    listFirst(address);
+    mSkipAddressClick = false;
+    timTimer->start();
+    setWindowTitle(QStringLiteral("Working..."));
+    (void)brwWebBrowser->navigate(address);
 }
 
 void frmBrowser::Form_Resize()
@@ -319,7 +359,7 @@ WebBrowser::Navigation frmBrowser::navigateToAddress()
     if (mSkipAddressClick)
         return WebBrowser::Navigation::requested();
     timTimer->start();
-    return brwWebBrowser->navigate(cboAddress->currentText());
+    return brwWebBrowser->navigate(addressInBox());
 }
 
 void frmBrowser::cboAddress_Click()
@@ -372,18 +412,38 @@ void frmBrowser::tbToolBar_ButtonClick(QAction* Button)
 void frmBrowser::UpdateAddressList(const QString& URL)
 {
     (void)URL;
-    setWindowTitle(brwWebBrowser->locationName());
+    // While a request is under way the caption reads "Working..." until the
+    // timer finds the load ended.
+    if (!timTimer->isActive())
+        setWindowTitle(brwWebBrowser->locationName());
     const QString current = brwWebBrowser->locationURL();
     if (current.isEmpty() || current.size() > WebBrowser::MaxAddressLength)
         return; // no page yet, or more than an address can be: nothing to list
-    const int found = cboAddress->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive);
     mSkipAddressClick = true;
-    if (found >= 0)
+    listFirst(current);
+    mSkipAddressClick = false;
+}
+
+void frmBrowser::listFirst(const QString& address)
+{
+    if (const int found = cboAddress->findData(address); found >= 0)
         cboAddress->removeItem(found);
-    cboAddress->insertItem(0, current);
+    cboAddress->insertItem(0, WebBrowser::shownAddress(address), address);
     while (cboAddress->count() > MaxListedAddresses)
         cboAddress->removeItem(cboAddress->count() - 1); // the oldest falls off
     cboAddress->setCurrentIndex(0);
     cboAddress->setEditText(cboAddress->itemText(0)); // also when 0 was selected already
-    mSkipAddressClick = false;
+}
+
+QString frmBrowser::addressInBox() const
+{
+    // An entry of the list shows a long address cut; as long as its text is
+    // unchanged, the whole address is meant.
+    const QString text = cboAddress->currentText();
+    const int index = cboAddress->currentIndex();
+    if (index >= 0 && text == cboAddress->itemText(index)) {
+        if (const QVariant whole = cboAddress->itemData(index); whole.isValid())
+            return whole.toString();
+    }
+    return text;
 }

@@ -38,6 +38,11 @@ public:
     // the new page and the list holds each visited address once, newest first.
     void UpdateAddressList(const QString& URL);
 
+    // A link command while the window is loaded: the window goes to
+    // Ruvud::gStartURL as a new one would, the address at the top of the list.
+    // A box of the page that is up is cancelled first.
+    void goToStartAddress();
+
     QToolBar* tbToolBar = nullptr;
     QWidget* picAddress = nullptr;
     QLabel* lblAddress = nullptr;
@@ -63,6 +68,10 @@ private:
     void createAddressBar();
     void createPageArea();
     void dock();
+    // Puts `address` at the top of the list, once, and into the box.
+    void listFirst(const QString& address);
+    // The address the box's text stands for.
+    QString addressInBox() const;
 
     bool mSkipAddressClick = false;
     // Closing was asked while a box of the page was up: the window closes

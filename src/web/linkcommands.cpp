@@ -17,7 +17,7 @@ void openLink(void (*command)())
     const Web::Link* link = Web::linkOf(command);
     Q_ASSERT(link != nullptr);
     Ruvud::gStartURL = Web::addressOf(*link);
-    QWidget* browser = BrowserLoader::load();
+    QWidget* browser = BrowserLoader::open();
     BrowserLoader::showModeless(browser);
 }
 

@@ -1,9 +1,11 @@
 #include "webbrowser.h"
 
+#include "addressdisplay.h"
 #include "browserpage.h"
 #include "enginefolders.h"
 
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
@@ -63,19 +65,49 @@ WebBrowser::WebBrowser(QWidget* parent)
     m_layout->setSpacing(0);
     m_layout->addWidget(m_view);
 
+    m_requestGuard = new QTimer(this);
+    m_requestGuard->setSingleShot(true);
+    m_requestGuard->setInterval(RequestStartMs);
+    connect(m_requestGuard, &QTimer::timeout, this, [this] {
+        if (m_page->boxOpen()) // the page asks first (before it is left)
+            m_requestGuard->start();
+        else
+            m_pending = false;
+    });
+    // A change of address is reported at once; more changes within the same
+    // frame are reported together at its end, as the latest address.
+    m_addressChange = new QTimer(this);
+    m_addressChange->setSingleShot(true);
+    m_addressChange->setInterval(16);
+    connect(m_addressChange, &QTimer::timeout, this, [this] {
+        if (m_addressChanged) {
+            m_addressChanged = false;
+            m_addressChange->start();
+            emit navigateComplete(locationURL());
+        }
+    });
+
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
         m_loading = true;
         m_pending = false;
+        m_requestGuard->stop();
     });
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool) {
         m_loading = false;
         m_pending = false;
+        m_requestGuard->stop();
         emit downloadComplete();
     });
-    connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+    connect(m_page, &QWebEnginePage::urlChanged, this, [this] {
         // A new address without a load: a step within the same page.
         m_pending = false;
-        emit navigateComplete(displayAddress(url));
+        m_requestGuard->stop();
+        if (m_addressChange->isActive()) {
+            m_addressChanged = true;
+            return;
+        }
+        m_addressChange->start();
+        emit navigateComplete(locationURL());
     });
     connect(m_page, &BrowserPage::notice, this, &WebBrowser::showNotice);
     connect(m_page, &BrowserPage::boxDone, this, &WebBrowser::boxDone);
@@ -135,8 +167,12 @@ QString WebBrowser::notice() const
 
 void WebBrowser::requested()
 {
+    // A change still to be reported is the page being left: it would put
+    // that page back on top of the list.
+    m_addressChanged = false;
     showNotice(QString());
     m_pending = true;
+    m_requestGuard->start();
 }
 
 namespace {
@@ -155,6 +191,12 @@ bool loadsNothing(const QUrl& url, const QUrl& current)
 
 void WebBrowser::load(const QUrl& url)
 {
+    // Whatever asks (a page's new window included), the engine never gets
+    // one of its debug addresses.
+    if (BrowserPage::isEngineDebugAddress(url)) {
+        showNotice(tr("This address is refused here: it would stop the program."));
+        return;
+    }
     if (loadsNothing(url, m_view->url()))
         showNotice(QString());
     else
@@ -172,6 +214,11 @@ WebBrowser::Navigation WebBrowser::navigate(const QString& text)
     const QUrl url = QUrl::fromUserInput(text.trimmed());
     if (!url.isValid() || url.isEmpty())
         return Navigation::failed(tr("The address is not valid."));
+    // The engine takes the address encoded and drops a longer one unseen.
+    if (url.toEncoded().size() > MaxAddressLength) {
+        showNotice(tr("This address is too long to open."));
+        return Navigation::refused();
+    }
     if (BrowserPage::isEngineDebugAddress(url)) {
         showNotice(tr("This address is refused here: it would stop the program."));
         return Navigation::refused();
@@ -244,7 +291,17 @@ bool WebBrowser::busy() const
 QString WebBrowser::locationName() const
 {
     const QString title = m_view->title();
-    return title.isEmpty() ? locationURL() : title;
+    return title.isEmpty() ? shownAddress(locationURL()) : title;
+}
+
+QString WebBrowser::shownAddress(const QString& address)
+{
+    if (address.size() <= MaxShownAddressLength)
+        return address;
+    qsizetype kept = MaxShownAddressLength - 1;
+    if (address.at(kept - 1).isHighSurrogate())
+        --kept; // never half a character
+    return address.left(kept) + QChar(0x2026);
 }
 
 QString WebBrowser::locationURL() const
@@ -252,30 +309,7 @@ QString WebBrowser::locationURL() const
     return displayAddress(m_view->url());
 }
 
-namespace {
-
-// A label of a host is shown as it is when its letters come from one script.
-bool oneScript(const QString& label)
-{
-    QChar::Script seen = QChar::Script_Unknown;
-    for (const QChar c : label) {
-        const QChar::Script script = c.script();
-        if (script == QChar::Script_Common || script == QChar::Script_Inherited)
-            continue;
-        if (seen != QChar::Script_Unknown && script != seen)
-            return false;
-        seen = script;
-    }
-    return true;
-}
-
-} // namespace
-
 QString WebBrowser::displayAddress(const QUrl& url)
 {
-    const QString host = url.host(QUrl::PrettyDecoded);
-    bool safe = true;
-    for (const QString& label : host.split(u'.'))
-        safe = safe && oneScript(label);
-    return safe ? url.toString() : url.toString(QUrl::EncodeUnicode);
+    return AddressDisplay::address(url);
 }

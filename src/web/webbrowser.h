@@ -19,8 +19,16 @@ public:
     explicit WebBrowser(QWidget* parent = nullptr);
     ~WebBrowser() override;
 
-    // The longest address the engine takes, in characters.
+    // The longest address the engine takes, measured as it receives it:
+    // encoded, a non-ASCII character taking several bytes.
     static constexpr int MaxAddressLength = 2 * 1024 * 1024;
+    // The longest address shown whole in the address box and the caption;
+    // a longer one shows its start, so that no page can make the interface
+    // lay out megabytes of text on each change of address.
+    static constexpr int MaxShownAddressLength = 8192;
+    // `address` as the address box shows it: cut after MaxShownAddressLength
+    // characters, marked by an ellipsis.
+    static QString shownAddress(const QString& address);
 
     // What became of a request to navigate: it went ahead, or it was refused
     // with a notice in the window, or it failed because the text makes no
@@ -66,8 +74,8 @@ public:
     bool busy() const;
     // The current page's title, or its address while it has none.
     QString locationName() const;
-    // The current address as it is shown: a host that mixes scripts shows in
-    // its ASCII form.
+    // The current address as it is shown: hosts named as AddressDisplay
+    // names them, without a name and password.
     QString locationURL() const;
     static QString displayAddress(const QUrl& url);
 
@@ -94,6 +102,8 @@ signals:
     // A load has ended: finished, failed or stopped.
     void downloadComplete();
     // The component moved to a new address (a navigation was committed).
+    // Changes that come faster than the interface is drawn are reported
+    // once, with the latest address.
     void navigateComplete(const QString& url);
     // A box of the page has gone.
     void boxDone();
@@ -110,6 +120,14 @@ private:
     BrowserPage* m_page = nullptr;
     QLabel* m_notice = nullptr;
     QVBoxLayout* m_layout = nullptr;
+    // A request that the engine drops without a word (one it cannot take)
+    // does not keep the component busy: it counts as ended after this long.
+    static constexpr int RequestStartMs = 3000;
+    class QTimer* m_requestGuard = nullptr;
+    // Reports the latest change of address, at most once a frame.
+    class QTimer* m_addressChange = nullptr;
+    bool m_addressChanged = false;
+
     // The page's process ended on its own: Refresh loads the page anew.
     bool m_pageGone = false;
     // Between the engine's loadStarted and loadFinished.

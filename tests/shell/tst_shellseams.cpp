@@ -89,6 +89,14 @@ void TestShellSeams::realMessageBoxAnswers_data()
                         << int(MessageBox::Answer::No);
     QTest::newRow("ok") << int(MessageBox::Buttons::Ok) << int(QMessageBox::Ok)
                         << int(MessageBox::Answer::Ok);
+    // 0: Enter alone, which takes the default button.
+    QTest::newRow("enter on a question")
+        << int(MessageBox::Buttons::YesNo) << 0 << int(MessageBox::Answer::Yes);
+    QTest::newRow("enter on a question that defaults to no")
+        << int(MessageBox::Buttons::YesNoDefaultNo) << 0 << int(MessageBox::Answer::No);
+    QTest::newRow("yes on a question that defaults to no")
+        << int(MessageBox::Buttons::YesNoDefaultNo) << int(QMessageBox::Yes)
+        << int(MessageBox::Answer::Yes);
 }
 
 // The seam's real path: a real QMessageBox, clicked like a user would.
@@ -106,13 +114,18 @@ void TestShellSeams::realMessageBoxAnswers()
         QVERIFY(box != nullptr);
         shownText = box->text();
         shownTitle = box->windowTitle();
-        // It opens with the focus on its first button, and its icon is named.
-        focused = box->focusWidget()
-            == box->button(
-                buttons == int(MessageBox::Buttons::YesNo) ? QMessageBox::Yes : QMessageBox::Ok);
+        // It opens with the focus on its default button, and its icon is named.
+        const QMessageBox::StandardButton byDefault = buttons == int(MessageBox::Buttons::YesNo)
+            ? QMessageBox::Yes
+            : buttons == int(MessageBox::Buttons::YesNoDefaultNo) ? QMessageBox::No
+                                                                  : QMessageBox::Ok;
+        focused = box->focusWidget() == box->button(byDefault);
         if (auto* icon = box->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
             iconName = icon->accessibleName();
-        QTest::mouseClick(box->button(QMessageBox::StandardButton(click)), Qt::LeftButton);
+        if (click == 0)
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            QTest::mouseClick(box->button(QMessageBox::StandardButton(click)), Qt::LeftButton);
     });
     const MessageBox::Answer answer = MessageBox::show(nullptr,
         QStringLiteral("First line\r\rThird line"), QStringLiteral("* QUESTION *"),

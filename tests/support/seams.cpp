@@ -9,8 +9,8 @@ MessageBoxRecorder::MessageBoxRecorder()
         m_boxes.append(request);
         if (!m_answers.isEmpty())
             return m_answers.takeFirst();
-        return request.buttons == MessageBox::Buttons::YesNo ? MessageBox::Answer::No
-                                                             : MessageBox::Answer::Ok;
+        return request.buttons != MessageBox::Buttons::Ok ? MessageBox::Answer::No
+                                                          : MessageBox::Answer::Ok;
     });
 }
 

@@ -506,12 +506,9 @@ void TestFrmBrowser::opensAtStartAddressWithBusyCaption()
     QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Working..."), Wait);
     QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Slow page"), Wait);
     waitIdle(window);
-    QCOMPARE(captions.first(), QStringLiteral("Working..."));
-    QCOMPARE(captions.last(), QStringLiteral("Slow page"));
-    // In between, at most the engine's name for the page before its title came.
-    for (const QString& caption : captions)
-        QVERIFY2(caption == "Working..." || caption == "Slow page" || address.contains(caption),
-            qPrintable(caption));
+    // Nothing in between: not the address while the page commits, and no
+    // second "Working..." after it.
+    QCOMPARE(captions, (QStringList { QStringLiteral("Working..."), QStringLiteral("Slow page") }));
 
     // The visited address is listed once.
     QCOMPARE(window->cboAddress->currentText(), address);

@@ -5,6 +5,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -25,6 +27,7 @@
 #include "support/findchild.h"
 #include "support/seams.h"
 #include "support/testmain.h"
+#include "web/addressdisplay.h"
 #include "web/browserpage.h"
 #include "web/frmBrowser.h"
 #include "web/webbrowser.h"
@@ -74,6 +77,9 @@ private:
 
     // The rows.
     void addressListStaysBounded();
+    void addressFloodStaysFlat();
+    void boxesCountedPerSite();
+    void framesNamedAndBoxesOnScreen();
     void otherProgramsOnlyAfterYes();
     void pageBoxesHoldUpTheBrowserOnly();
     void closingWithABoxUp();
@@ -214,6 +220,12 @@ void TestHostilePages::hostilePage_data()
     QTest::addColumn<Case>("run");
     QTest::newRow("a page fills the address list")
         << Case(&TestHostilePages::addressListStaysBounded);
+    QTest::newRow("a page floods the address with history.pushState")
+        << Case(&TestHostilePages::addressFloodStaysFlat);
+    QTest::newRow("a page shows one box per load and reloads")
+        << Case(&TestHostilePages::boxesCountedPerSite);
+    QTest::newRow("a frame of another site and a box taller than the screen")
+        << Case(&TestHostilePages::framesNamedAndBoxesOnScreen);
     QTest::newRow("a page hands an address to another program")
         << Case(&TestHostilePages::otherProgramsOnlyAfterYes);
     QTest::newRow("a page opens box after box")
@@ -262,10 +274,17 @@ void TestHostilePages::addressListStaysBounded()
     QTRY_VERIFY_WITH_TIMEOUT(window->cboAddress->itemText(0).startsWith(last + "xxx"), Wait);
     QCOMPARE(window->cboAddress->count(), frmBrowser::MaxListedAddresses);
     for (int i = 0; i < window->cboAddress->count(); ++i)
-        QVERIFY(window->cboAddress->itemText(i).size() <= WebBrowser::MaxAddressLength);
-    // The box holds the whole address, not one cut at the line edit's old limit.
+        QVERIFY(window->cboAddress->itemText(i).size() <= WebBrowser::MaxShownAddressLength);
+    // The box shows the start of the address; its entry keeps all of it, and
+    // Enter on the unchanged text asks for the whole address.
     QCOMPARE(window->cboAddress->currentText(), window->cboAddress->itemText(0));
-    QVERIFY(window->cboAddress->currentText().size() > (1 << 20));
+    QVERIFY(window->cboAddress->currentText().endsWith(QChar(0x2026)));
+    const QString whole = window->cboAddress->itemData(0).toString();
+    QVERIFY(whole.startsWith(last) && whole.size() > (1 << 20));
+    QTest::keyClick(window->cboAddress, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !m_server->requests().isEmpty() && m_server->requests().last().size() > (1 << 20), Wait);
+    waitIdle();
 
     QElapsedTimer opening;
     opening.start();
@@ -274,6 +293,128 @@ void TestHostilePages::addressListStaysBounded()
     QCoreApplication::processEvents();
     QVERIFY2(opening.elapsed() < 2000, qPrintable(QString::number(opening.elapsed())));
     window->cboAddress->hidePopup();
+}
+
+namespace {
+
+// This process's resident memory, in MiB.
+double residentMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+} // namespace
+
+// history.pushState with addresses of about 2 MB, 19 times a second (under
+// the engine's own limit): the interface shows the latest address, never
+// stops for long, and the program's memory stays flat once the engine's
+// own history is full.
+void TestHostilePages::addressFloodStaysFlat()
+{
+    m_server->addPage("/flood", "Flood", "<p>Flood.</p>");
+    frmBrowser* window = openAt("/flood", "Flood");
+    waitIdle();
+    evaluate(QStringLiteral(
+        "(function(){ var big = 'x'.repeat(2000000), i = 0;"
+        " window.flood = setInterval(function(){ history.pushState({}, '', '/f' + (i++) + big); },"
+        " 52); return true; })()"));
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastTick = 0;
+    qint64 longestStop = 0;
+    QTimer ticker;
+    ticker.setInterval(5);
+    connect(&ticker, &QTimer::timeout, this, [&] {
+        const qint64 now = clock.elapsed();
+        longestStop = std::max(longestStop, now - lastTick);
+        lastTick = now;
+    });
+    ticker.start();
+    QTest::qWait(5000); // the engine's history fills up
+    const double settled = residentMiB();
+    longestStop = 0;
+    QTest::qWait(6000);
+    const double after = residentMiB();
+    ticker.stop();
+    evaluate(
+        QStringLiteral("clearInterval(window.flood); history.pushState({}, '', '/end'); true"));
+    QTRY_COMPARE_WITH_TIMEOUT(window->cboAddress->currentText(), m_server->url("/end"), Wait);
+    const QString said = QStringLiteral("memory %1 -> %2 MiB, longest stop %3 ms")
+                             .arg(settled, 0, 'f', 0)
+                             .arg(after, 0, 'f', 0)
+                             .arg(longestStop);
+    qInfo("%s", qPrintable(said));
+#ifndef __SANITIZE_ADDRESS__
+    // The sanitizer's allocator holds freed memory back for a while, so its
+    // resident size says nothing about what the program keeps.
+    QVERIFY2(after - settled < 150, qPrintable(said));
+#endif
+    QVERIFY2(longestStop < 300, qPrintable(said));
+}
+
+// A page that shows one box and reloads is counted across its loads: its
+// second box offers the stop, and once stopped it shows none.
+void TestHostilePages::boxesCountedPerSite()
+{
+    m_server->addPage("/again", "Again",
+        "<script>window.onload = function(){ alert('Hello again');"
+        " setTimeout(function(){ location.reload(); }, 10); };</script>");
+    int seen = 0;
+    QList<bool> offered;
+    answerBoxes([&](QDialog* box) {
+        ++seen;
+        auto* stop = box->findChild<QCheckBox*>(QStringLiteral("chkStopBoxes"));
+        offered << (stop != nullptr);
+        if (stop != nullptr)
+            stop->setChecked(true);
+        box->accept();
+        return true;
+    });
+    open(m_server->url("/again"));
+    QTRY_COMPARE_WITH_TIMEOUT(seen, 2, Wait);
+    const int loads = m_server->requests().count("/again");
+    QTRY_VERIFY_WITH_TIMEOUT(m_server->requests().count("/again") >= loads + 3, Wait);
+    QCOMPARE(seen, 2);
+    QCOMPARE(offered, (QList<bool> { false, true }));
+}
+
+// A box from a frame of another site names that site; a box whose text is
+// taller than the screen stays on it, its text scrolling.
+void TestHostilePages::framesNamedAndBoxesOnScreen()
+{
+    const QString other = m_server->url("/framed").replace("127.0.0.1", "localhost");
+    m_server->addPage("/framed", "Framed", "<script>prompt('Your name?', '');</script>");
+    m_server->addPage("/outer", "Outer", QStringLiteral("<iframe src=\"%1\"></iframe>").arg(other));
+    QStringList titles;
+    QList<QRect> frames;
+    answerBoxes([&](QDialog* box) {
+        titles << box->windowTitle();
+        frames << box->frameGeometry();
+        box->reject();
+        return true;
+    });
+    frmBrowser* window = openAt("/outer", "Outer");
+    QTRY_COMPARE_WITH_TIMEOUT(titles.size(), 1, Wait);
+    QVERIFY2(titles.first().contains(QLatin1String("localhost:")), qPrintable(titles.first()));
+
+    window->brwWebBrowser->view()->page()->runJavaScript(
+        "alert('A line of the page. '.repeat(20000))");
+    QTRY_COMPARE_WITH_TIMEOUT(titles.size(), 2, Wait);
+    QCOMPARE(titles.last(), QStringLiteral("Web page."));
+    const QRect screen = window->screen()->availableGeometry();
+    QVERIFY2(frames.last().height() <= screen.height() && frames.last().width() <= screen.width(),
+        qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                       .arg(frames.last().width())
+                       .arg(frames.last().height())
+                       .arg(screen.width())
+                       .arg(screen.height())));
 }
 
 // A click on a link of another program's scheme asks first; a page that goes
@@ -309,6 +450,32 @@ void TestHostilePages::otherProgramsOnlyAfterYes()
         window->brwWebBrowser->view()->title(), QStringLiteral("Tried"), Wait);
     QCOMPARE(m_boxes->count(), 2);
     QVERIFY(m_opened.urls.size() == 1);
+
+    // An address too long to show is shown cut, and says so; a character that
+    // turns the text around shows as its code; Enter alone answers No.
+    const QString hidden = QStringLiteral("mailto:a@orvane.example?body=") + QString(100000, u'x')
+        + QStringLiteral("&bcc=everyone@evil.example");
+    const QString turned = QStringLiteral("evilscheme://orvane.example/report") + QChar(0x202E)
+        + QStringLiteral("exe.tset");
+    m_server->addPage("/tricks", "Tricks",
+        QStringLiteral("<p><a id=\"long\" href=\"%1\">long</a></p>"
+                       "<p><a id=\"turned\" href=\"%2\">turned</a></p>")
+            .arg(hidden, turned));
+    typeAndEnter(m_server->url("/tricks"));
+    QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Tricks"), Wait);
+    waitIdle();
+    clickElement("long");
+    QTRY_COMPARE_WITH_TIMEOUT(m_boxes->count(), 3, Wait);
+    QCOMPARE(m_boxes->last().buttons, MessageBox::Buttons::YesNoDefaultNo);
+    QVERIFY2(m_boxes->last().text.contains(QLatin1String("is cut")),
+        qPrintable(m_boxes->last().text.right(300)));
+    QVERIFY(!m_boxes->last().text.contains(QLatin1String("evil.example")));
+    clickElement("turned");
+    QTRY_COMPARE_WITH_TIMEOUT(m_boxes->count(), 4, Wait);
+    QVERIFY2(!m_boxes->last().text.contains(QChar(0x202E))
+            && m_boxes->last().text.contains(QLatin1String("report\\u202Eexe.tset")),
+        m_boxes->last().text.toUtf8().toPercentEncoding().constData());
+    QCOMPARE(m_opened.urls.size(), 1);
     m_boxes->clear();
 }
 
@@ -351,8 +518,13 @@ void TestHostilePages::pageBoxesHoldUpTheBrowserOnly()
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     QVERIFY(window->brwWebBrowser->isEnabled());
 
-    // A new page may show boxes again.
-    typeAndEnter(m_server->url("/boxes"));
+    // The site stays stopped, reloaded or not; another site may show boxes.
+    clickButton("Refresh");
+    waitIdle();
+    QCOMPARE(evaluate("confirm('again?')").toBool(), false);
+    QCOMPARE(seen, 2);
+    typeAndEnter(m_server->url("/boxes").replace("127.0.0.1", "localhost"));
+    QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Boxes"), Wait);
     waitIdle();
     answerBoxes([&](QDialog* box) {
         ++seen;
@@ -387,10 +559,17 @@ void TestHostilePages::closingWithABoxUp()
 // notice and never loaded; other addresses go on working.
 void TestHostilePages::debugAddressesRefused()
 {
+    // Every spelling the engine reads as one of them: it takes "chrome:x",
+    // "chrome:/x" and "chrome:///x" as "chrome://x/".
     const char* const refused[] = { "chrome://gpucrash", "chrome://inducebrowsercrashforrealz",
         "chrome://gpuhang", "chrome://crash", "chrome://kill", "chrome://hang",
         "chrome://shorthang", "chrome://memory-exhaust", "chrome://gpuclean", "CHROME://GpuCrash/",
-        "chrome://badcastcrash", "view-source:chrome://crash", "about:crash" };
+        "chrome://badcastcrash", "view-source:chrome://crash", "about:crash",
+        "chrome://uithreadhang", "chrome://delayeduithreadhang",
+        "chrome:/inducebrowsercrashforrealz", "chrome:///kill", "chrome:kill", "chrome:\\\\kill",
+        "chrome:/\\uithreadhang", "chrome://kill./", "chrome://someone@kill", "chrome://%6Bill",
+        "chrome://kill:80/", "chrome://crash/cfi", "view-source:chrome:/crash",
+        "chrome://KILL?x#y" };
     QStringList let;
     for (const char* address : refused) {
         if (!BrowserPage::isEngineDebugAddress(QUrl::fromUserInput(QLatin1String(address))))
@@ -404,7 +583,9 @@ void TestHostilePages::debugAddressesRefused()
     frmBrowser* window = openAt("/a", "Page A");
     waitIdle();
     QSignalSpy asked(window->brwWebBrowser, &WebBrowser::navigationRequested);
-    for (const char* address : { "chrome://gpucrash", "chrome://inducebrowsercrashforrealz" }) {
+    for (const char* address : { "chrome://gpucrash", "chrome://inducebrowsercrashforrealz",
+             "chrome:/inducebrowsercrashforrealz", "chrome:///kill", "chrome://uithreadhang",
+             "chrome://delayeduithreadhang" }) {
         typeAndEnter(QLatin1String(address));
         QVERIFY(!window->brwWebBrowser->notice().isEmpty());
     }
@@ -424,10 +605,14 @@ void TestHostilePages::authenticationAsks()
     m_server->protect("/secret", "anna", "s3cret");
     QStringList asked;
     bool give = true;
-    Credentials::setHandler([&](const QString& site) {
+    QList<bool> offered;
+    bool stop = false;
+    Credentials::setHandler([&](const QString& site, bool offerStop) {
         asked << site;
+        offered << offerStop;
         Credentials::Answer answer;
         answer.given = give;
+        answer.stop = stop;
         answer.user = QStringLiteral("anna");
         answer.password = QStringLiteral("s3cret");
         return answer;
@@ -441,31 +626,66 @@ void TestHostilePages::authenticationAsks()
     QTRY_COMPARE_WITH_TIMEOUT(asked.size(), 2, Wait);
     waitIdle();
     QVERIFY(window->brwWebBrowser->view()->title() != QLatin1String("Page /secret2"));
+
+    // A site that asks again after each Cancel: from its second time on the
+    // box offers to stop it, and once stopped it gets no more boxes.
+    stop = true;
+    clickButton("Refresh");
+    QTRY_COMPARE_WITH_TIMEOUT(asked.size(), 3, Wait);
+    waitIdle();
+    QCOMPARE(offered, (QList<bool> { false, true, true }));
+    stop = false;
+    clickButton("Refresh");
+    waitIdle();
+    typeAndEnter(m_server->url("/secret"));
+    waitIdle();
+    QCOMPARE(asked.size(), 3);
 }
 
+// A host is named in its own letters only when all of them come from one
+// script the user reads (Latin, or the locale's), otherwise in ASCII; a name
+// and password before the host are never shown.
 void TestHostilePages::lookAlikeHostsShowAscii()
 {
     struct Host {
         const char* address;
+        QLocale::Language language;
         const char* shown;
     };
     const Host hosts[] = {
         // "pаypal" with a Cyrillic а among Latin letters
-        { "http://xn--pypal-4ve.com/", "http://xn--pypal-4ve.com/" },
-        { "http://p\xD0\xB0ypal.com/login", "http://xn--pypal-4ve.com/login" },
-        // one script each: shown as written
+        { "http://xn--pypal-4ve.com/", QLocale::English, "http://xn--pypal-4ve.com/" },
+        { "http://p\xD0\xB0ypal.com/login", QLocale::Russian, "http://xn--pypal-4ve.com/login" },
+        // "аррӏе" all in Cyrillic: only a reader of Cyrillic sees it as written
+        { "http://xn--80ak6aa92e.com/", QLocale::English, "http://xn--80ak6aa92e.com/" },
+        { "http://\xD0\xBF\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80.com/", QLocale::English,
+            "http://xn--e1afmkfd.com/" },
+        { "http://\xD0\xBF\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80.com/", QLocale::Russian,
+            "http://\xD0\xBF\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80.com/" },
+        // Latin with accents, for any reader
         { "http://b\xC3\xBC"
           "cher.de/",
+            QLocale::English,
             "http://b\xC3\xBC"
             "cher.de/" },
-        { "http://\xD0\xBF\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80.com/",
-            "http://\xD0\xBF\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80.com/" },
-        { "http://127.0.0.1:8080/a", "http://127.0.0.1:8080/a" },
+        { "http://127.0.0.1:8080/a", QLocale::English, "http://127.0.0.1:8080/a" },
+        // a trusted name before the real host, and a password
+        { "http://results.ruvud.example:x@127.0.0.1:18431/", QLocale::English,
+            "http://127.0.0.1:18431/" },
+        { "http://anna:s3cret@xn--80ak6aa92e.com:81/x?y#z", QLocale::English,
+            "http://xn--80ak6aa92e.com:81/x?y#z" },
     };
     for (const Host& host : hosts) {
-        QCOMPARE(WebBrowser::displayAddress(QUrl(QString::fromUtf8(host.address))),
-            QString::fromUtf8(host.shown));
+        const QUrl url(QString::fromUtf8(host.address));
+        const QLocale locale(host.language);
+        QCOMPARE(AddressDisplay::address(url, locale), QString::fromUtf8(host.shown));
+        // The sign-in box and the question name the host the same way.
+        QVERIFY(AddressDisplay::address(url, locale)
+                    .contains(QLatin1String("//") + AddressDisplay::site(url, locale) + u'/'));
     }
+    // The address box, in the test's own locale.
+    QCOMPARE(WebBrowser::displayAddress(QUrl("http://xn--80ak6aa92e.com/")),
+        QStringLiteral("http://xn--80ak6aa92e.com/"));
 }
 
 // A typed address is sent whole up to the engine's limit and refused beyond it.
@@ -478,10 +698,20 @@ void TestHostilePages::longAddressesWhole()
     QTRY_VERIFY_WITH_TIMEOUT(m_server->requests().contains(path), Wait);
     waitIdle();
 
+    // Too long in characters, and too long only once encoded as the engine
+    // takes it (each é two bytes, six as %C3%A9): refused with the notice,
+    // and the window is not left busy.
+    const QString caption = window->windowTitle();
     QSignalSpy asked(window->brwWebBrowser, &WebBrowser::navigationRequested);
-    typeAndEnter(m_server->url("/") + QString(WebBrowser::MaxAddressLength, u'z'));
-    QCOMPARE(asked.count(), 0);
-    QVERIFY(!window->brwWebBrowser->notice().isEmpty());
+    for (const QString& tail :
+        { QString(WebBrowser::MaxAddressLength, u'z'), QString(1000029, QChar(0xE9)) }) {
+        typeAndEnter(m_server->url("/") + tail);
+        QCOMPARE(asked.count(), 0);
+        QVERIFY2(window->brwWebBrowser->notice().contains(QLatin1String("too long")),
+            qPrintable(window->brwWebBrowser->notice()));
+        waitIdle();
+        QCOMPARE(window->windowTitle(), caption);
+    }
 }
 
 // target=_blank and window.open open here, in the same window.

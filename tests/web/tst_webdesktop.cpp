@@ -77,6 +77,34 @@ double pageColourShare(QWidget* browser)
     return static_cast<double>(matching) / (shot.width() * shot.height());
 }
 
+// The native windows a widget of this name was given, in order.
+class NativeWindows : public QObject
+{
+public:
+    explicit NativeWindows(const QString& name)
+        : m_name(name)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~NativeWindows() override { qApp->removeEventFilter(this); }
+
+    QList<WId> ids;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WinIdChange && watched->objectName() == m_name) {
+            const WId id = static_cast<QWidget*>(watched)->internalWinId();
+            if (id != 0 && !ids.contains(id))
+                ids << id;
+        }
+        return false;
+    }
+
+private:
+    QString m_name;
+};
+
 } // namespace
 
 void TestWebDesktop::initTestCase()
@@ -111,11 +139,15 @@ void TestWebDesktop::firstLinkDrawsThePage()
     frmmain window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    NativeWindows made(QStringLiteral("frmBrowser"));
     Web::imglotto649_Click();
     QWidget* browser = BrowserLoader::window();
     QVERIFY(browser != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(browser));
     QTRY_COMPARE_WITH_TIMEOUT(browser->windowTitle(), PageTitle, Wait);
+    // One native window for the whole first load: the window manager sees it
+    // made once, not made, ended and made again.
+    QCOMPARE(made.ids.size(), 1);
 
     QOpenGLContext* shared = QOpenGLContext::globalShareContext();
     QVERIFY2(shared != nullptr && shared->isValid(), "no valid shared OpenGL context");

@@ -1,10 +1,12 @@
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QFrame>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -103,7 +105,7 @@ private slots:
     void noWebEngineBeforeFirstLink();
     void linkOpensItsPage_data();
     void linkOpensItsPage();
-    void linkWhileOpenKeepsPage();
+    void linkWhileOpenGoesToItsPage();
     void otherPicturesOpenNothing();
 
 private:
@@ -296,7 +298,9 @@ void TestWebLinks::linkOpensItsPage()
     QCOMPARE(m_boxes->count(), 0);
 }
 
-void TestWebLinks::linkWhileOpenKeepsPage()
+// A link command while the window is open sends that window to the link's
+// address, as a new window would go there, and brings it to the front.
+void TestWebLinks::linkWhileOpenGoesToItsPage()
 {
     Web::Testing::setSiteHost(Web::Site::Results, m_server->host());
     Web::Testing::setSiteHost(Web::Site::Zodiac, m_server->host());
@@ -305,17 +309,56 @@ void TestWebLinks::linkWhileOpenKeepsPage()
     QPointer<QWidget> first = browser();
     QTRY_COMPARE_WITH_TIMEOUT(first->windowTitle(), QStringLiteral("Page /ontpick3.html"), Wait);
     const QString pick3 = addressBox()->currentText();
-    const int requests = static_cast<int>(m_server->requests().size());
 
-    m_main->window.activateWindow();
+    struct Step {
+        const char* trigger;
+        const char* path;
+    };
+    for (const Step& step :
+        { Step { "imglottario", "/lottario.html" }, Step { "mnuFileInternetZodiac", "/zodiac.htm" },
+            Step { "imgpick3", "/ontpick3.html" } }) {
+        const QString address = "http://" + m_server->host() + QLatin1String(step.path);
+        QStringList captions;
+        QObject watcher;
+        connect(first, &QWidget::windowTitleChanged, &watcher,
+            [&](const QString& caption) { captions << caption; });
+        m_main->window.activateWindow();
+        m_main->click(step.trigger);
+        QCOMPARE(Ruvud::gStartURL, address);
+        QCOMPARE(browser(), first.data()); // the same window, brought to the front
+        QVERIFY(first->isVisible());
+        QCOMPARE(addressBox()->currentText(), address);
+        QCOMPARE(addressBox()->itemText(0), address);
+        const QString title = QStringLiteral("Page ") + QLatin1String(step.path);
+        QTRY_COMPARE_WITH_TIMEOUT(first->windowTitle(), title, Wait);
+        QCOMPARE(m_server->requests().last(), QLatin1String(step.path));
+        QCOMPARE(captions, (QStringList { QStringLiteral("Working..."), title }));
+    }
+    // Each address once in the list, the newest first.
+    QCOMPARE(addressBox()->count(), 3);
+    QCOMPARE(addressBox()->itemText(0), pick3);
+
+    // With a box of the page up, the box goes first, then the window goes to
+    // the link's page.
+    m_server->addPage(QStringLiteral("/zodiac.htm"), QStringLiteral("Asking"),
+        QStringLiteral("<script>alert('Wait');</script>"));
+    // The page waits in its box, so the next link is clicked from a timer.
+    bool clicked = false;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (!clicked && first->findChild<QDialog*>(QStringLiteral("pageBox"))) {
+            clicked = true;
+            m_main->click("imglottario");
+        }
+    });
+    poll.start();
     m_main->click("mnuFileInternetZodiac");
-    QCOMPARE(Ruvud::gStartURL, "http://" + m_server->host() + "/zodiac.htm");
-    QCOMPARE(browser(), first.data()); // the same window, brought to the front
-    QVERIFY(first->isVisible());
-    QTest::qWait(300);
-    QCOMPARE(first->windowTitle(), QStringLiteral("Page /ontpick3.html"));
-    QCOMPARE(addressBox()->currentText(), pick3);
-    QCOMPARE(m_server->requests().size(), requests);
+    QTRY_VERIFY_WITH_TIMEOUT(clicked, Wait);
+    QTRY_COMPARE_WITH_TIMEOUT(first->windowTitle(), QStringLiteral("Page /lottario.html"), Wait);
+    poll.stop();
+    QTRY_VERIFY(first->findChild<QDialog*>(QStringLiteral("pageBox")) == nullptr);
+    QCOMPARE(addressBox()->currentText(), "http://" + m_server->host() + "/lottario.html");
 
     // A minimized window is restored by the next link command.
     first->showMinimized();
