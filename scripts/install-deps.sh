@@ -23,6 +23,11 @@ packages=(
     # the desktop lane: a private X server with a real window manager, and
     # X clients that read what the window manager shows and click
     xvfb openbox x11-utils xdotool
+    # the Wayland lane: the Wayland platform plugin and the client library the
+    # program asks the compositor with, two headless compositors (sway draws
+    # the title bars, weston leaves them to the program), and the clients
+    # that take screenshots and type
+    qt6-wayland libwayland-dev sway weston grim wtype
     # installing and packaging: validators and the Debian package tools
     appstream desktop-file-utils dpkg-dev file
 )

@@ -2,6 +2,7 @@
 
 #include "failure.h"
 #include "programstyle.h"
+#include "waylandwindows.h"
 #include "windowtitles.h"
 
 #include <exception>
@@ -13,6 +14,7 @@ RuvudApplication::RuvudApplication(int& argc, char** argv)
     // No display name: on a desktop the toolkit would add it to every window
     // title that does not end with it. Each window sets its own caption.
     WindowTitles::install();
+    WaylandWindows::install();
     setOrganizationName(QStringLiteral("Orvane Software Inc."));
     setApplicationVersion(QStringLiteral("1.0"));
     setDesktopFileName(QStringLiteral("com.orvanesoftware.RuvudZelvo"));
@@ -28,6 +30,7 @@ void RuvudApplication::prepare()
     // shaders in the user's cache folder: the program stores nothing.
     qputenv("MESA_SHADER_CACHE_DISABLE", "true");
     qputenv("QT_DISABLE_SHADER_DISK_CACHE", "1");
+    WaylandWindows::prepare();
 }
 
 bool RuvudApplication::notify(QObject* receiver, QEvent* event)

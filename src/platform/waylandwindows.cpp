@@ -1,0 +1,159 @@
+#include "waylandwindows.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <wayland-client.h>
+
+#include <cstring>
+
+namespace {
+
+WaylandWindows::Offer g_offer;
+
+bool willRunOnWayland()
+{
+    // A socket handed over by the parent can be taken only once: by the toolkit.
+    if (qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
+        return false;
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty())
+        return platform.startsWith("wayland");
+    return qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
+        && qgetenv("XDG_SESSION_TYPE") == QByteArrayLiteral("wayland");
+}
+
+void global(void* data, wl_registry*, uint32_t, const char* interface, uint32_t)
+{
+    auto* offer = static_cast<WaylandWindows::Offer*>(data);
+    if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0)
+        offer->serverSideDecorations = true;
+    else if (std::strcmp(interface, "wl_seat") == 0)
+        offer->seat = true;
+}
+
+void globalRemove(void*, wl_registry*, uint32_t) { }
+
+const wl_registry_listener RegistryListener = { global, globalRemove };
+
+// The windows the program keeps at their size: those whose smallest and
+// largest sizes are the same.
+bool fixedSize(const QWindow* window)
+{
+    return window->minimumSize() == window->maximumSize();
+}
+
+bool isAncestor(const QWidget* ancestor, const QWidget* widget)
+{
+    for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+        if (w == ancestor)
+            return true;
+    }
+    return false;
+}
+
+// Whether the modal window keeps input from the window.
+bool blocks(const QWidget* modal, const QWidget* window)
+{
+    if (modal == nullptr || window == modal)
+        return false;
+    if (modal->windowModality() == Qt::WindowModal)
+        return isAncestor(window, modal);
+    return !isAncestor(modal, window);
+}
+
+} // namespace
+
+WaylandWindows::WaylandWindows(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void WaylandWindows::prepare()
+{
+    if (!willRunOnWayland())
+        return;
+    wl_display* display = wl_display_connect(nullptr);
+    if (display == nullptr)
+        return;
+    Offer offer;
+    offer.connected = true;
+    wl_registry* registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &RegistryListener, &offer);
+    wl_display_roundtrip(display);
+    wl_registry_destroy(registry);
+    wl_display_disconnect(display);
+    g_offer = offer;
+
+    if (offer.serverSideDecorations && !qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION"))
+        qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
+    if (!offer.seat && !qEnvironmentVariableIsSet("QT_IM_MODULE"))
+        qputenv("QT_IM_MODULE", "compose");
+}
+
+WaylandWindows::Offer WaylandWindows::offer()
+{
+    return g_offer;
+}
+
+void WaylandWindows::install()
+{
+    if (qGuiApp == nullptr || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    qGuiApp->installEventFilter(new WaylandWindows(qGuiApp));
+}
+
+void WaylandWindows::watchStates(QWindow* window)
+{
+    if (window == nullptr || window->property("ruvudStatesWatched").toBool())
+        return;
+    window->setProperty("ruvudStatesWatched", true);
+    connect(window, &QWindow::windowStateChanged, this, [window](Qt::WindowState state) {
+        constexpr Qt::WindowStates Stretched = Qt::WindowMaximized | Qt::WindowFullScreen;
+        if ((state & Stretched) != 0 && fixedSize(window))
+            window->setWindowStates(window->windowStates() & ~Stretched);
+    });
+}
+
+void WaylandWindows::raiseModal()
+{
+    m_raisePending = false;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible())
+        return;
+    // Wayland lets a window ask to be activated, no more: the compositor
+    // brings it to the top and gives it the keyboard, or, where its user
+    // chose so, marks it as asking for attention.
+    modal->activateWindow();
+}
+
+bool WaylandWindows::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!watched->isWidgetType())
+        return QObject::eventFilter(watched, event);
+    auto* widget = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+    case QEvent::Show:
+        if (widget->isWindow())
+            watchStates(widget->windowHandle());
+        break;
+    case QEvent::WindowActivate:
+        // The compositor stacks and focuses windows as it likes; a click on
+        // a window that a modal box blocks would leave the box behind it,
+        // and the keys with a window that takes none.
+        if (widget->isWindow() && !m_raisePending && blocks(QApplication::activeModalWidget(), widget)) {
+            // The request carries the serial of the input that activated
+            // the window: the click's, which the compositor sends just
+            // after the focus.
+            m_raisePending = true;
+            QTimer::singleShot(100, this, &WaylandWindows::raiseModal);
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
