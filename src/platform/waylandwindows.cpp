@@ -88,7 +88,8 @@ void WaylandWindows::prepare()
     wl_display_disconnect(display);
     g_offer = offer;
 
-    if (offer.serverSideDecorations && !qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION"))
+    if (offer.serverSideDecorations
+        && !qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION"))
         qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
     if (!offer.seat && !qEnvironmentVariableIsSet("QT_IM_MODULE"))
         qputenv("QT_IM_MODULE", "compose");
@@ -144,7 +145,8 @@ bool WaylandWindows::eventFilter(QObject* watched, QEvent* event)
         // The compositor stacks and focuses windows as it likes; a click on
         // a window that a modal box blocks would leave the box behind it,
         // and the keys with a window that takes none.
-        if (widget->isWindow() && !m_raisePending && blocks(QApplication::activeModalWidget(), widget)) {
+        if (widget->isWindow() && !m_raisePending
+            && blocks(QApplication::activeModalWidget(), widget)) {
             // The request carries the serial of the input that activated
             // the window: the click's, which the compositor sends just
             // after the focus.

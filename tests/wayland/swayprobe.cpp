@@ -41,33 +41,34 @@ bool SwayProbe::available()
 
 QList<SwayProbe::View> SwayProbe::views()
 {
-    const QJsonDocument tree = QJsonDocument::fromJson(
-        run(QStringLiteral("swaymsg"), { QStringLiteral("-r"), QStringLiteral("-t"), QStringLiteral("get_tree") }));
+    const QJsonDocument tree = QJsonDocument::fromJson(run(QStringLiteral("swaymsg"),
+        { QStringLiteral("-r"), QStringLiteral("-t"), QStringLiteral("get_tree") }));
     QList<View> found;
     int floating = 0;
     // A window is a node with a shell; the floating ones of a workspace are
     // listed from the bottom of the stack to its top.
-    std::function<void(const QJsonObject&, bool)> visit = [&](const QJsonObject& node, bool isFloating) {
-        if (node.contains(QLatin1String("shell"))) {
-            View view;
-            view.id = node.value(QLatin1String("id")).toInteger();
-            view.title = node.value(QLatin1String("name")).toString();
-            view.appId = node.value(QLatin1String("app_id")).toString();
-            view.pid = node.value(QLatin1String("pid")).toInteger();
-            view.focused = node.value(QLatin1String("focused")).toBool();
-            view.urgent = node.value(QLatin1String("urgent")).toBool();
-            view.rect = rectOf(node.value(QLatin1String("rect")));
-            view.geometry = rectOf(node.value(QLatin1String("geometry")));
-            view.content = rectOf(node.value(QLatin1String("window_rect")));
-            if (isFloating)
-                view.stacking = floating++;
-            found << view;
-        }
-        for (const QJsonValue& child : node.value(QLatin1String("nodes")).toArray())
-            visit(child.toObject(), false);
-        for (const QJsonValue& child : node.value(QLatin1String("floating_nodes")).toArray())
-            visit(child.toObject(), true);
-    };
+    std::function<void(const QJsonObject&, bool)> visit
+        = [&](const QJsonObject& node, bool isFloating) {
+              if (node.contains(QLatin1String("shell"))) {
+                  View view;
+                  view.id = node.value(QLatin1String("id")).toInteger();
+                  view.title = node.value(QLatin1String("name")).toString();
+                  view.appId = node.value(QLatin1String("app_id")).toString();
+                  view.pid = node.value(QLatin1String("pid")).toInteger();
+                  view.focused = node.value(QLatin1String("focused")).toBool();
+                  view.urgent = node.value(QLatin1String("urgent")).toBool();
+                  view.rect = rectOf(node.value(QLatin1String("rect")));
+                  view.geometry = rectOf(node.value(QLatin1String("geometry")));
+                  view.content = rectOf(node.value(QLatin1String("window_rect")));
+                  if (isFloating)
+                      view.stacking = floating++;
+                  found << view;
+              }
+              for (const QJsonValue& child : node.value(QLatin1String("nodes")).toArray())
+                  visit(child.toObject(), false);
+              for (const QJsonValue& child : node.value(QLatin1String("floating_nodes")).toArray())
+                  visit(child.toObject(), true);
+          };
     visit(tree.object(), false);
     return found;
 }
@@ -93,8 +94,8 @@ SwayProbe::View SwayProbe::find(const QString& title)
 bool SwayProbe::command(const QString& command)
 {
     bool ok = false;
-    const QJsonDocument answer
-        = QJsonDocument::fromJson(run(QStringLiteral("swaymsg"), { QStringLiteral("-r"), command }, &ok));
+    const QJsonDocument answer = QJsonDocument::fromJson(
+        run(QStringLiteral("swaymsg"), { QStringLiteral("-r"), command }, &ok));
     if (!ok)
         return false;
     for (const QJsonValue& result : answer.array()) {
@@ -118,8 +119,9 @@ QImage SwayProbe::grab(const QRect& area)
                                  .arg(area.y())
                                  .arg(area.width())
                                  .arg(area.height());
-    return QImage::fromData(
-        run(QStringLiteral("grim"), { QStringLiteral("-t"), QStringLiteral("png"), QStringLiteral("-g"), geometry, QStringLiteral("-") }),
+    return QImage::fromData(run(QStringLiteral("grim"),
+                                { QStringLiteral("-t"), QStringLiteral("png"), QStringLiteral("-g"),
+                                    geometry, QStringLiteral("-") }),
         "PNG");
 }
 
@@ -128,7 +130,8 @@ bool SwayProbe::type(const QStringList& arguments)
     // A new virtual keyboard drops its first key: a Shift goes first.
     bool ok = false;
     run(QStringLiteral("wtype"),
-        QStringList { QStringLiteral("-s"), QStringLiteral("100"), QStringLiteral("-k"), QStringLiteral("Shift_L"), QStringLiteral("-s"), QStringLiteral("100") }
+        QStringList { QStringLiteral("-s"), QStringLiteral("100"), QStringLiteral("-k"),
+            QStringLiteral("Shift_L"), QStringLiteral("-s"), QStringLiteral("100") }
             + arguments,
         &ok);
     return ok;

@@ -19,9 +19,9 @@ public:
         qint64 pid = 0;
         bool focused = false;
         bool urgent = false;
-        QRect rect;     // the window's content on screen, title bar not included
+        QRect rect; // the window's content on screen, title bar not included
         QRect geometry; // the size the program drew first
-        QRect content;  // the program's part of the window, inside the borders
+        QRect content; // the program's part of the window, inside the borders
         int stacking = -1; // place among the floating windows, higher is on top
     };
 
