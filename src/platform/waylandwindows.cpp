@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
@@ -13,6 +14,9 @@
 namespace {
 
 WaylandWindows::Offer g_offer;
+
+constexpr Qt::WindowStates Stretched = Qt::WindowMaximized | Qt::WindowFullScreen;
+constexpr const char* FixedSizeProperty = "ruvudFixedSize";
 
 bool willRunOnWayland()
 {
@@ -44,6 +48,13 @@ const wl_registry_listener RegistryListener = { global, globalRemove };
 bool fixedSize(const QWindow* window)
 {
     return window->minimumSize() == window->maximumSize();
+}
+
+void letAnySize(QWindow* window)
+{
+    window->setProperty(FixedSizeProperty, window->minimumSize());
+    window->setMinimumSize(QSize(0, 0));
+    window->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 }
 
 bool isAncestor(const QWidget* ancestor, const QWidget* widget)
@@ -107,16 +118,48 @@ void WaylandWindows::install()
     qGuiApp->installEventFilter(new WaylandWindows(qGuiApp));
 }
 
+// A fixed-size window asked to fill the screen (by the title-bar button the
+// toolkit draws, or by the compositor) is held there by the compositor until
+// it answers, and a compositor may end a program whose frame then keeps its
+// size. So for that moment the window takes any size; once the compositor
+// has put it in that state, the program asks for the normal state back, and
+// there the window is fixed at its size again.
 void WaylandWindows::watchStates(QWindow* window)
 {
     if (window == nullptr || window->property("ruvudStatesWatched").toBool())
         return;
     window->setProperty("ruvudStatesWatched", true);
     connect(window, &QWindow::windowStateChanged, this, [window](Qt::WindowState state) {
-        constexpr Qt::WindowStates Stretched = Qt::WindowMaximized | Qt::WindowFullScreen;
-        if ((state & Stretched) != 0 && fixedSize(window))
-            window->setWindowStates(window->windowStates() & ~Stretched);
+        if ((state & Stretched) != 0 && fixedSize(window)
+            && !window->property(FixedSizeProperty).isValid())
+            letAnySize(window);
     });
+}
+
+// The state the compositor has put a window in.
+void WaylandWindows::stateApplied(QWindow* window)
+{
+    const QVariant fixed = window->property(FixedSizeProperty);
+    if ((window->windowStates() & Stretched) != 0) {
+        if (!fixed.isValid()) {
+            if (!fixedSize(window))
+                return;
+            letAnySize(window);
+        }
+        // Asked once the toolkit has taken the state in as the one it is in.
+        QPointer<QWindow> guarded(window);
+        QTimer::singleShot(0, window, [guarded] {
+            if (guarded && (guarded->windowStates() & Stretched) != 0)
+                guarded->setWindowStates(guarded->windowStates() & ~Stretched);
+        });
+        return;
+    }
+    if (!fixed.isValid())
+        return;
+    window->setProperty(FixedSizeProperty, QVariant());
+    window->setMinimumSize(fixed.toSize());
+    window->setMaximumSize(fixed.toSize());
+    window->resize(fixed.toSize());
 }
 
 void WaylandWindows::raiseModal()
@@ -133,6 +176,11 @@ void WaylandWindows::raiseModal()
 
 bool WaylandWindows::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::WindowStateChange && event->spontaneous()
+        && watched->isWindowType()) {
+        stateApplied(static_cast<QWindow*>(watched));
+        return QObject::eventFilter(watched, event);
+    }
     if (!watched->isWidgetType())
         return QObject::eventFilter(watched, event);
     auto* widget = static_cast<QWidget*>(watched);

@@ -42,6 +42,7 @@ protected:
 private:
     explicit WaylandWindows(QObject* parent);
     void watchStates(QWindow* window);
+    static void stateApplied(QWindow* window);
     void raiseModal();
 
     bool m_raisePending = false;

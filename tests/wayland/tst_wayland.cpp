@@ -411,9 +411,6 @@ void tst_wayland::fixedWindowsKeepTheirSize_data()
 void tst_wayland::fixedWindowsKeepTheirSize()
 {
     QFETCH(QString, open);
-    if (!onSway())
-        QSKIP("where the program draws the title bars, weston ends it when a fixed window keeps "
-              "its size in the maximized state; not mended yet");
     QWidget* window = this->open(open);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     const QSize fixed = window->size();
