@@ -238,16 +238,16 @@ void tst_wayland::cleanupTestCase()
 
 void tst_wayland::startLoadsNoGlDriver()
 {
-    // Where the compositor draws the title bars, the toolkit is kept from
-    // starting OpenGL to decide whether it could draw its own.
-    if (onSway())
-        QVERIFY(WaylandWindows::offer().serverSideDecorations);
     QVERIFY2(QOpenGLContext::globalShareContext() == nullptr, "a shared OpenGL context exists");
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
     if (!onSway())
         QEXPECT_FAIL("", "Qt 6.4 draws its own title bars only after starting EGL", Continue);
 #endif
     QCOMPARE(mappedGlDriver(), QStringList());
+    // Where the compositor draws the title bars, the toolkit is kept from
+    // starting OpenGL to decide whether it could draw its own.
+    if (onSway())
+        QVERIFY(WaylandWindows::offer().serverSideDecorations);
 }
 
 QWidget* tst_wayland::open(const QString& what)
