@@ -22,10 +22,10 @@ public:
     // Does nothing when the program will not run on Wayland.
     static void prepare();
 
-    // Once the application object exists on Wayland: fixed-size windows stay
-    // at their size whatever state the compositor or a title-bar button asks
-    // for, and a window blocked by a modal box gives the box back the top and
-    // the keyboard when it is activated. Does nothing off Wayland.
+    // Once the application object exists on Wayland: fixed-size windows come
+    // back to their size whatever state the compositor or a title-bar button
+    // asks for, and when a window that a modal box blocks is activated, the
+    // compositor is asked to activate the box. Does nothing off Wayland.
     static void install();
 
     // What prepare() read from the compositor, for the tests.
