@@ -176,25 +176,23 @@ void WaylandWindows::raiseModal()
 
 bool WaylandWindows::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::WindowStateChange && event->spontaneous()
-        && watched->isWindowType()) {
-        stateApplied(static_cast<QWindow*>(watched));
-        return QObject::eventFilter(watched, event);
-    }
-    if (!watched->isWidgetType())
-        return QObject::eventFilter(watched, event);
-    auto* widget = static_cast<QWidget*>(watched);
+    // The event's type first: the web engine's own objects come through here
+    // too, of classes built without type information.
     switch (event->type()) {
+    case QEvent::WindowStateChange:
+        if (event->spontaneous() && watched->isWindowType())
+            stateApplied(static_cast<QWindow*>(watched));
+        break;
     case QEvent::Show:
-        if (widget->isWindow())
-            watchStates(widget->windowHandle());
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            watchStates(static_cast<QWidget*>(watched)->windowHandle());
         break;
     case QEvent::WindowActivate:
         // The compositor stacks and focuses windows as it likes; a click on
         // a window that a modal box blocks would leave the box behind it,
         // and the keys with a window that takes none.
-        if (widget->isWindow() && !m_raisePending
-            && blocks(QApplication::activeModalWidget(), widget)) {
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() && !m_raisePending
+            && blocks(QApplication::activeModalWidget(), static_cast<QWidget*>(watched))) {
             // The request carries the serial of the input that activated
             // the window: the click's, which the compositor sends just
             // after the focus.
