@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include "modalshow.h"
+
 namespace {
 MessageBox::Handler g_handler;
 }
@@ -35,7 +37,7 @@ MessageBox::Answer MessageBox::show(
     box.setTextFormat(Qt::PlainText);
     if (buttons == Buttons::YesNo)
         box.setDefaultButton(QMessageBox::Yes);
-    const int chosen = box.exec();
+    const int chosen = ModalShow::exec(box);
     if (buttons == Buttons::Ok)
         return Answer::Ok;
     return chosen == QMessageBox::Yes ? Answer::Yes : Answer::No;

@@ -1,6 +1,7 @@
 #include "waylandwindows.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QTimer>
 #include <QVariant>
@@ -8,6 +9,8 @@
 #include <QWindow>
 
 #include <wayland-client.h>
+
+#include "modalshow.h"
 
 #include <cstring>
 
@@ -169,8 +172,11 @@ void WaylandWindows::raiseModal()
     if (modal == nullptr || !modal->isVisible())
         return;
     // Wayland lets a window ask to be activated, no more: the compositor
-    // brings it to the top and gives it the keyboard, or, where its user
-    // chose so, marks it as asking for attention.
+    // gives it the keyboard, or, where its user chose so, marks it as asking
+    // for attention; but it may leave it below the window that was clicked.
+    // A window mapped anew comes on top.
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+        ModalShow::mapAgain(*dialog);
     modal->activateWindow();
 }
 

@@ -348,8 +348,8 @@ void tst_wayland::windowsAsTheCompositorShowsThem()
 void tst_wayland::modalBoxComesBackWhenItsOwnerIsActivated_data()
 {
     QTest::addColumn<QString>("policy");
-    // sway's own default marks the box as asking for attention; with "focus"
-    // it hands it the keyboard and puts it on top.
+    // What sway does with a window that asks to be activated: by default it
+    // only marks it as asking for attention; "focus" hands it the keyboard.
     QTest::newRow("default: urgent") << "urgent";
     QTest::newRow("focus") << "focus";
 }
@@ -390,11 +390,9 @@ void tst_wayland::modalBoxComesBackWhenItsOwnerIsActivated()
     if (box.rect.contains(at))
         at = main.rect.bottomLeft() + QPoint(8, -8);
     QVERIFY(SwayProbe::click(at));
-    if (policy == QLatin1String("urgent")) {
-        QTRY_VERIFY_WITH_TIMEOUT(theirs(AboutTitle).urgent, Wait);
-        return;
-    }
+    // The box comes back on top, with the keyboard.
     QTRY_VERIFY_WITH_TIMEOUT(theirs(AboutTitle).focused, Wait);
+    QTRY_VERIFY_WITH_TIMEOUT(theirs(AboutTitle).stacking > theirs(MainTitle).stacking, Wait);
     // The keys go to the box: Enter presses its OK button.
     QVERIFY(SwayProbe::type({ QStringLiteral("-k"), QStringLiteral("Return") }));
     QTRY_COMPARE_WITH_TIMEOUT(theirs(AboutTitle).id, 0, Wait);
