@@ -48,16 +48,18 @@ cleanup() {
     rm -rf "$tmp"
 }
 trap cleanup EXIT
-trap 'exit 143' TERM INT
+trap 'exit 143' TERM INT HUP PIPE
 
 # The compositor's own folder: its runtime folder (socket, lock) and home.
-as_user=()
+# The compositor ends with this script even when the script is killed
+# outright (a test runner's time-out): it gets SIGTERM when its parent goes.
+as_user=(setpriv --pdeathsig TERM)
 chmod 711 "$tmp"
 mkdir -p "$tmp/compositor/runtime" "$tmp/compositor/home"
 chmod 700 "$tmp/compositor/runtime"
 if [ "$(id -u)" -eq 0 ]; then
     chown -R nobody:nogroup "$tmp/compositor"
-    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --pdeathsig TERM)
 fi
 compositor_env=(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$tmp/compositor/home"
     XDG_RUNTIME_DIR="$tmp/compositor/runtime" XDG_CONFIG_HOME="$tmp/compositor/home")
