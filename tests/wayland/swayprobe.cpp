@@ -56,7 +56,6 @@ QList<SwayProbe::View> SwayProbe::views()
                   view.appId = node.value(QLatin1String("app_id")).toString();
                   view.pid = node.value(QLatin1String("pid")).toInteger();
                   view.focused = node.value(QLatin1String("focused")).toBool();
-                  view.urgent = node.value(QLatin1String("urgent")).toBool();
                   view.rect = rectOf(node.value(QLatin1String("rect")));
                   view.geometry = rectOf(node.value(QLatin1String("geometry")));
                   view.content = rectOf(node.value(QLatin1String("window_rect")));

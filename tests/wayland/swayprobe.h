@@ -18,7 +18,6 @@ public:
         QString appId;
         qint64 pid = 0;
         bool focused = false;
-        bool urgent = false;
         QRect rect; // the window's content on screen, title bar not included
         QRect geometry; // the size the program drew first
         QRect content; // the program's part of the window, inside the borders
