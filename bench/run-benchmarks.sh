@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # run-benchmarks.sh BUILD_DIR
 #
-# Runs every benchmark twice: under Qt's offscreen platform, then on a private
-# X display with a window manager (scripts/with-desktop.sh, xcb). Each run's
+# Runs every benchmark three times: under Qt's offscreen platform, on a private
+# X display with a window manager (scripts/with-desktop.sh, xcb), and on a
+# private headless sway (scripts/with-wayland.sh, wayland). Each run's
 # whole output goes to BUILD_DIR/bench/logs; at the end the table lines of all
 # runs (see bench/bench_startup.cpp) are printed as one table. A figure whose
 # name does not say its platform gets it added.
@@ -41,22 +42,37 @@ env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
     bash "$here/run-benchmarks.sh" --lane offscreen "$build"
 bash "$here/../scripts/with-desktop.sh" bash "$here/run-benchmarks.sh" --lane xcb "$build" ||
     echo "== the private X display did not start; the xcb figures are left out"
+bash "$here/../scripts/with-wayland.sh" bash "$here/run-benchmarks.sh" --lane wayland "$build" ||
+    echo "== the private Wayland compositor did not start; the wayland figures are left out"
 
 echo
 echo "Benchmarks on $(nproc) cores, $(date -u '+%Y-%m-%d %H:%M UTC'), load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
-for lane in offscreen xcb; do
+{
+for lane in offscreen xcb wayland; do
     for name in "${benchmarks[@]}"; do
         log="$logs/$name-$lane.txt"
         [ -f "$log" ] || continue
         awk -F'\t' -v lane="$lane" '
             $1 == "TABLE" && NF >= 6 {
                 figure = $2
-                if (figure !~ /\((offscreen|xcb)\)/)
+                if (figure !~ /\((offscreen|xcb|wayland)\)/)
                     figure = figure " (" lane ")"
                 print figure "\t" $3 "\t" $4 "\t" $5 "\t" $6
             }' "$log"
     done
-done | awk -F'\t' '
+done
+# The memory at the splash on Wayland against the same on X11.
+peak() {
+    awk -F'\t' '$1 == "TABLE" && $2 ~ /^Peak memory at the first window/ { split($3, v, " "); print v[1] }' \
+        "$logs/bench_startup-$1.txt" 2>/dev/null | head -n 1
+}
+wayland=$(peak wayland)
+x11=$(peak xcb)
+if [ -n "$wayland" ] && [ -n "$x11" ]; then
+    awk -v w="$wayland" -v x="$x11" 'BEGIN {
+        printf "Peak memory at the first window (splash), Wayland against X11\t%.1f MiB\t%.1f MiB\t%.2f\t≤ 1.30\n", w, x, w / x }'
+fi
+} | awk -F'\t' '
     BEGIN { n = 0; w[1] = length("Figure"); w[2] = length("Ours"); w[3] = length("Reference");
             w[4] = length("Ratio") }
     { n++; for (i = 1; i <= 5; i++) { cell[n, i] = $i; if (i < 5 && length($i) > w[i]) w[i] = length($i) } }

@@ -29,6 +29,11 @@ packages=(
     # the desktop lane's session-bus check: the bus launcher a desktop
     # without a session bus starts on demand
     dbus-x11
+    # the Wayland lane: the Wayland platform plugin and the client library the
+    # program asks the compositor with, two headless compositors (sway draws
+    # the title bars, weston leaves them to the program), and the clients
+    # that take screenshots and type
+    qt6-wayland libwayland-dev sway weston grim wtype
     # installing and packaging: validators and the Debian package tools
     appstream desktop-file-utils dpkg-dev file
     # the Debian package and its checks (make package, make package-check):

@@ -3,6 +3,7 @@
 #include "frmZelvo.h"
 #include "games/gamecatalogue.h"
 #include "platform/controlarray.h"
+#include "platform/modalshow.h"
 #include "shell/menucommands.h"
 
 #include <QAction>
@@ -14,7 +15,7 @@ namespace Luck {
 void openZelvoWindow()
 {
     frmZelvo& window = frmZelvo::instance();
-    window.exec();
+    ModalShow::exec(window);
     window.hide();
 }
 

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "modalshow.h"
+
 namespace {
 MessageBox::Handler g_handler;
 }
@@ -48,7 +50,7 @@ MessageBox::Answer MessageBox::show(
         iconLabel->setAccessibleName(icon == Icon::Question ? QStringLiteral("Question")
                 : icon == Icon::Critical                    ? QStringLiteral("Error")
                                                             : QStringLiteral("Information"));
-    const int chosen = box.exec();
+    const int chosen = ModalShow::exec(box);
     if (buttons == Buttons::Ok)
         return Answer::Ok;
     return chosen == QMessageBox::Yes ? Answer::Yes : Answer::No;

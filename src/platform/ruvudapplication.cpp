@@ -3,6 +3,7 @@
 #include "failure.h"
 #include "programstyle.h"
 #include "sharedglcontext.h"
+#include "waylandwindows.h"
 #include "windowtitles.h"
 
 #include <cstdio>
@@ -67,6 +68,7 @@ RuvudApplication::RuvudApplication(int& argc, char** argv)
     // No display name: on a desktop the toolkit would add it to every window
     // title that does not end with it. Each window sets its own caption.
     WindowTitles::install();
+    WaylandWindows::install();
     setOrganizationName(QStringLiteral("Orvane Software Inc."));
     setApplicationVersion(QStringLiteral("1.0"));
     setDesktopFileName(QStringLiteral("com.orvanesoftware.ruvudzelvo"));
@@ -85,6 +87,7 @@ void RuvudApplication::prepare()
     qputenv("MESA_SHADER_CACHE_DISABLE", "true");
     qputenv("QT_DISABLE_SHADER_DISK_CACHE", "1");
     keepSessionBusFromStarting();
+    WaylandWindows::prepare();
     if (!g_watchingStart)
         g_previousHandler = qInstallMessageHandler(startupMessage);
     g_watchingStart = true;

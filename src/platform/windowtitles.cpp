@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -49,6 +50,11 @@ void clearName(QWidget* window)
     xcb_flush(connection);
 }
 
+bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 } // namespace
 
 WindowTitles::WindowTitles(QObject* parent)
@@ -58,7 +64,7 @@ WindowTitles::WindowTitles(QObject* parent)
 
 void WindowTitles::install()
 {
-    if (qGuiApp == nullptr || x11Connection() == nullptr)
+    if (qGuiApp == nullptr || (x11Connection() == nullptr && !onWayland()))
         return;
     qGuiApp->installEventFilter(new WindowTitles(qGuiApp));
 }
@@ -72,8 +78,12 @@ bool WindowTitles::eventFilter(QObject* watched, QEvent* event)
         if (watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
             if (widget->isWindow() && widget->windowTitle().isEmpty()
-                && widget->testAttribute(Qt::WA_WState_Created))
-                clearName(widget);
+                && widget->testAttribute(Qt::WA_WState_Created)) {
+                if (onWayland())
+                    widget->windowHandle()->setTitle(QStringLiteral(" "));
+                else
+                    clearName(widget);
+            }
         }
         break;
     default:

@@ -3,6 +3,7 @@
 #include "platform/caption.h"
 #include "platform/designfont.h"
 #include "platform/messagebox.h"
+#include "platform/modalshow.h"
 #include "platform/picturelabel.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
@@ -55,7 +56,7 @@ frmabout::frmabout(QWidget* owner)
 void frmabout::showModal(QWidget* owner)
 {
     frmabout window(owner);
-    window.exec();
+    ModalShow::exec(window);
 }
 
 void frmabout::createLabels()

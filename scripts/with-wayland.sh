@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# with-wayland.sh [--weston] COMMAND [ARG...]
+#
+# Runs COMMAND on a private headless Wayland compositor of its own, as on a
+# user's Wayland desktop, and ends the compositor afterwards. The default is
+# sway, which draws the title bars itself; --weston starts weston instead,
+# where the program draws its own. Both refuse or should not run as root:
+# run as root, the compositor runs as the unprivileged user nobody, in a
+# runtime folder of its own; COMMAND stays the caller and connects to its
+# socket. Everything lives in a temporary folder that is removed at the end.
+#
+# COMMAND gets WAYLAND_DISPLAY (the socket's full path), QT_QPA_PLATFORM=wayland,
+# RUVUD_COMPOSITOR (sway or weston), SWAYSOCK under sway, and a home, XDG
+# folders and a runtime folder of its own; its exit status is this script's.
+set -euo pipefail
+
+compositor=sway
+if [ "${1:-}" = "--weston" ]; then
+    compositor=weston
+    shift
+fi
+if [ $# -eq 0 ]; then
+    echo "usage: $0 [--weston] COMMAND [ARG...]" >&2
+    exit 2
+fi
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/ruvud-wayland.XXXXXX")
+compositor_pid=""
+cleanup() {
+    if [ -n "$compositor_pid" ]; then
+        # The compositor leads a session of its own; its helper clients
+        # (weston's panel and keyboard) are its children, in a session of
+        # their own: they are ended by their ids with it.
+        local helpers
+        helpers=$(pgrep -P "$compositor_pid" 2>/dev/null || true)
+        kill -TERM -- "-$compositor_pid" $helpers 2>/dev/null || true
+        for _ in $(seq 50); do
+            alive=""
+            for pid in "$compositor_pid" $helpers; do
+                kill -0 "$pid" 2>/dev/null && alive=yes
+            done
+            [ -z "$alive" ] && break
+            sleep 0.1
+        done
+        kill -KILL -- "-$compositor_pid" "$compositor_pid" $helpers 2>/dev/null || true
+        wait "$compositor_pid" 2>/dev/null || true
+    fi
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT HUP PIPE
+
+# The compositor's own folder: its runtime folder (socket, lock) and home.
+# The compositor ends with this script even when the script is killed
+# outright (a test runner's time-out): it gets SIGTERM when its parent goes.
+as_user=(setpriv --pdeathsig TERM)
+chmod 711 "$tmp"
+mkdir -p "$tmp/compositor/runtime" "$tmp/compositor/home"
+chmod 700 "$tmp/compositor/runtime"
+if [ "$(id -u)" -eq 0 ]; then
+    chown -R nobody:nogroup "$tmp/compositor"
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --pdeathsig TERM)
+fi
+compositor_env=(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$tmp/compositor/home"
+    XDG_RUNTIME_DIR="$tmp/compositor/runtime" XDG_CONFIG_HOME="$tmp/compositor/home")
+
+case "$compositor" in
+sway)
+    # No bar, no background, no Xwayland: only the windows under test.
+    cat >"$tmp/sway.conf" <<'EOF'
+output HEADLESS-1 resolution 1280x1024
+xwayland disable
+focus_follows_mouse no
+EOF
+    chmod 644 "$tmp/sway.conf"
+    setsid "${as_user[@]}" "${compositor_env[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman \
+        WLR_LIBINPUT_NO_DEVICES=1 sway -c "$tmp/sway.conf" </dev/null >"$tmp/compositor.log" 2>&1 &
+    compositor_pid=$!
+    ;;
+weston)
+    setsid "${as_user[@]}" "${compositor_env[@]}" weston --backend=headless-backend.so \
+        --socket=wayland-1 --width=1280 --height=1024 --no-config --idle-time=0 \
+        </dev/null >"$tmp/compositor.log" 2>&1 &
+    compositor_pid=$!
+    ;;
+esac
+
+# It accepts clients once its socket is there (and, for sway, its IPC socket).
+socket="$tmp/compositor/runtime/wayland-1"
+ready=""
+for _ in $(seq 100); do
+    if [ -S "$socket" ]; then
+        if [ "$compositor" = weston ] || compgen -G "$tmp/compositor/runtime/sway-ipc.*.sock" >/dev/null; then
+            ready=yes
+            break
+        fi
+    fi
+    kill -0 "$compositor_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if [ -z "$ready" ]; then
+    cat "$tmp/compositor.log" >&2
+    echo "with-wayland: $compositor did not start" >&2
+    exit 1
+fi
+if [ "$compositor" = sway ]; then
+    SWAYSOCK=$(compgen -G "$tmp/compositor/runtime/sway-ipc.*.sock" | head -n 1)
+    export SWAYSOCK
+    # Wait until sway answers on it.
+    for _ in $(seq 50); do
+        swaymsg -t get_version >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+fi
+
+# The command's home, desktop folders and runtime folder are fresh ones in
+# the temporary folder too, so nothing it writes outlives the run.
+mkdir -p "$tmp/home" "$tmp/home/config" "$tmp/home/cache" "$tmp/home/data" "$tmp/home/state" \
+    "$tmp/runtime"
+chmod 700 "$tmp/runtime"
+export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/config" XDG_CACHE_HOME="$tmp/home/cache" \
+    XDG_DATA_HOME="$tmp/home/data" XDG_STATE_HOME="$tmp/home/state" XDG_RUNTIME_DIR="$tmp/runtime"
+export WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland XDG_SESSION_TYPE=wayland \
+    RUVUD_COMPOSITOR="$compositor"
+unset DISPLAY
+status=0
+"$@" || status=$?
+exit "$status"

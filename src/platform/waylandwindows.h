@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QWindow;
+
+// What the program does for its windows on a Wayland desktop, where the
+// compositor, not the program, places, stacks and decorates them.
+class WaylandWindows : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Before the application object exists: asks the compositor what it
+    // offers and chooses the toolkit's settings from it. Where the compositor
+    // draws the title bars, the toolkit is told not to draw its own: the
+    // toolkit's check whether it could draw them starts OpenGL, which a run
+    // that opens no page never needs. Where the compositor has no seat (no
+    // keyboard or pointer at all), the toolkit's Wayland text input is left
+    // out: it fails on a text box there. Settings the user made are kept.
+    // Does nothing when the program will not run on Wayland.
+    static void prepare();
+
+    // Once the application object exists on Wayland: fixed-size windows come
+    // back to their size whatever state the compositor or a title-bar button
+    // asks for, and when a window that a modal box blocks is activated, the
+    // compositor is asked to activate the box. Does nothing off Wayland.
+    static void install();
+
+    // What prepare() read from the compositor, for the tests.
+    struct Offer {
+        bool connected = false;
+        bool serverSideDecorations = false;
+        bool seat = false;
+    };
+    static Offer offer();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit WaylandWindows(QObject* parent);
+    void watchStates(QWindow* window);
+    static void stateApplied(QWindow* window);
+    void raiseModal();
+
+    bool m_raisePending = false;
+};

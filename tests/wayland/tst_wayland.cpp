@@ -1,0 +1,655 @@
+// The program's windows on a Wayland desktop: a private headless compositor,
+// sway (which draws the title bars) or weston (where the program draws them).
+// What sway shows is read through its own interfaces (the window tree,
+// screenshots, its seat's pointer and a virtual keyboard), not from the
+// widgets. Positions are the compositor's on Wayland and are not checked.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMessageBox>
+#include <QOpenGLContext>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <memory>
+
+#include "app/startup.h"
+#include "cupsscheduler.h"
+#include "loopbackserver.h"
+#include "luck/frmZelvo.h"
+#include "platform/twips.h"
+#include "platform/waylandwindows.h"
+#include "shell/frmHelp.h"
+#include "shell/frmSplash.h"
+#include "shell/frmmain.h"
+#include "support/findchild.h"
+#include "support/menuitem.h"
+#include "support/testmain.h"
+#include "swayprobe.h"
+#include "web/browserloader.h"
+#include "web/linkcommands.h"
+#include "web/linktable.h"
+
+namespace {
+
+constexpr int Wait = 10000;
+constexpr int PageWait = 30000;
+const QString AppId = QStringLiteral("com.orvanesoftware.ruvudzelvo");
+const QString MainTitle = QStringLiteral("Dalvent's Ruvud Zelvo Generator");
+const QString AboutTitle = QStringLiteral("About Dalvent's Ruvud Zelvo Generator");
+
+bool onSway()
+{
+    return qEnvironmentVariable("RUVUD_COMPOSITOR") == QLatin1String("sway");
+}
+
+// The OpenGL driver's shared objects mapped into this process.
+QStringList mappedGlDriver()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return { QStringLiteral("(cannot read /proc/self/maps)") };
+    QStringList found;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QByteArray name = line.mid(line.lastIndexOf('/') + 1);
+        const bool driver = name.contains("_dri.so") || name.startsWith("libLLVM")
+            || name.startsWith("libEGL_mesa") || name.startsWith("libgallium");
+        if (driver && !found.contains(QString::fromLocal8Bit(name)))
+            found << QString::fromLocal8Bit(name);
+    }
+    return found;
+}
+
+// This process's window with the title, as sway shows it.
+SwayProbe::View ours(const QString& title)
+{
+    for (const SwayProbe::View& view : SwayProbe::views()) {
+        if (view.pid == QCoreApplication::applicationPid() && view.title == title)
+            return view;
+    }
+    return {};
+}
+
+struct Seen {
+    QString title;
+    QString appId;
+};
+
+// While an action runs, answers every modal window that comes up: reads the
+// window sway gives the keyboard, then takes the next of the given steps on
+// it ("Yes" or "No" for a question, "click:NAME" for a control of the window,
+// anything else or none left: close it).
+class ModalWatcher : public QObject
+{
+public:
+    explicit ModalWatcher(QStringList steps)
+        : m_steps(std::move(steps))
+    {
+        m_poll.setInterval(20);
+        connect(&m_poll, &QTimer::timeout, this, &ModalWatcher::tick);
+        m_poll.start();
+    }
+
+    QList<Seen> seen;
+
+private:
+    void tick()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (m_pending || modal == nullptr || !modal->isVisible() || modal->windowHandle() == nullptr
+            || !modal->windowHandle()->isExposed())
+            return;
+        QString step = QStringLiteral("close");
+        if (!m_known.contains(modal)) {
+            m_known.append(modal);
+            // The compositor gives a new window the keyboard once it is mapped.
+            SwayProbe::View view;
+            const QString title = modal->windowTitle();
+            (void)QTest::qWaitFor(
+                [&] {
+                    view = SwayProbe::focused();
+                    return view.title == title;
+                },
+                Wait);
+            seen.append({ view.title, view.appId });
+            if (!m_steps.isEmpty())
+                step = m_steps.takeFirst();
+        }
+        m_pending = true;
+        QPointer<QWidget> target(modal);
+        QTimer::singleShot(0, this, [this, target, step] {
+            m_pending = false;
+            if (target)
+                act(target, step);
+        });
+    }
+
+    static void act(QWidget* modal, const QString& step)
+    {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (step == QStringLiteral("Yes") || step == QStringLiteral("No")) {
+                box->button(step == QStringLiteral("Yes") ? QMessageBox::Yes : QMessageBox::No)
+                    ->click();
+                return;
+            }
+        }
+        if (step.startsWith(QStringLiteral("click:"))) {
+            if (auto* control = modal->findChild<QWidget*>(step.mid(6))) {
+                QTest::mouseClick(control, Qt::LeftButton);
+                return;
+            }
+        }
+        modal->close();
+    }
+
+    QStringList m_steps;
+    QTimer m_poll;
+    QList<QPointer<QWidget>> m_known;
+    bool m_pending = false;
+};
+
+} // namespace
+
+#define REQUIRE_SWAY()                                                                             \
+    do {                                                                                           \
+        if (!onSway())                                                                             \
+            QSKIP("read through sway's own interfaces: runs on the sway lane");                    \
+    } while (false)
+
+class tst_wayland : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
+
+    // First: nothing in this process has opened a page yet.
+    void startLoadsNoGlDriver();
+    void windowsAsTheCompositorShowsThem_data();
+    void windowsAsTheCompositorShowsThem();
+    void modalBoxComesBackWhenItsOwnerIsActivated_data();
+    void modalBoxComesBackWhenItsOwnerIsActivated();
+    void fixedWindowsKeepTheirSize_data();
+    void fixedWindowsKeepTheirSize();
+    void luckTextSlidesToItsHeights();
+    void luckTextOpensWithoutASeat();
+    void printReachesTheQueue();
+    void browserDrawsThePage();
+    void exitFromTheKeyboardEndsTheProgram();
+
+private:
+    QWidget* open(const QString& what);
+
+    std::unique_ptr<frmmain> m_main;
+    std::unique_ptr<LoopbackServer> m_server;
+    CupsScheduler m_cups;
+    QString m_cupsProblem;
+    QPointer<QWidget> m_splash;
+};
+
+void tst_wayland::initTestCase()
+{
+    QVERIFY2(QGuiApplication::platformName().startsWith(QLatin1String("wayland")),
+        "not on Wayland: run the test through scripts/with-wayland.sh");
+    if (onSway())
+        QVERIFY2(SwayProbe::available(), "sway does not answer on SWAYSOCK");
+    // Before Qt's print support first asks libcups anything.
+    if (m_cups.start(&m_cupsProblem)) {
+        qputenv("CUPS_SERVER", m_cups.socketPath().toLocal8Bit());
+        qunsetenv("LPDEST");
+        qunsetenv("PRINTER");
+    }
+    m_server = std::make_unique<LoopbackServer>();
+    BrowserLoader::Testing::setModulePath(QStringLiteral(RUVUD_BROWSER_MODULE));
+    m_main = std::make_unique<frmmain>();
+    Startup::attachFeatures(*m_main);
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+}
+
+void tst_wayland::cleanup()
+{
+    delete m_splash.data();
+    delete frmHelp::current();
+    if (QWidget* browser = BrowserLoader::window())
+        browser->close();
+    if (frmZelvo* zelvo = frmZelvo::existing())
+        zelvo->hide();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    Web::Testing::resetSiteHosts();
+    m_main->cmdback_Click(0);
+}
+
+void tst_wayland::cleanupTestCase()
+{
+    frmZelvo::destroyInstance();
+    m_main.reset();
+}
+
+void tst_wayland::startLoadsNoGlDriver()
+{
+    QVERIFY2(QOpenGLContext::globalShareContext() == nullptr, "a shared OpenGL context exists");
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    if (!onSway())
+        QEXPECT_FAIL("", "Qt 6.4 draws its own title bars only after starting EGL", Continue);
+#endif
+    QCOMPARE(mappedGlDriver(), QStringList());
+    // Where the compositor draws the title bars, the toolkit is kept from
+    // starting OpenGL to decide whether it could draw its own.
+    if (onSway())
+        QVERIFY(WaylandWindows::offer().serverSideDecorations);
+}
+
+QWidget* tst_wayland::open(const QString& what)
+{
+    const auto trigger = [this](const char* name) {
+        triggerNow(namedChild<QAction>(*m_main, QLatin1String(name)), m_main.get());
+    };
+    if (what == QStringLiteral("main"))
+        return m_main.get();
+    if (what == QStringLiteral("splash")) {
+        auto* splash = new frmSplash;
+        m_splash = splash;
+        splash->show();
+        return splash;
+    }
+    if (what == QStringLiteral("help")) {
+        trigger("mnuAboutHelp");
+        return frmHelp::current();
+    }
+    if (what == QStringLiteral("Custom")) {
+        QTest::mouseClick(namedChild<QLabel>(*m_main, QStringLiteral("Label1")), Qt::LeftButton);
+    } else if (what == QStringLiteral("about")) {
+        // No web browser can be started: the contact label says so.
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "noSuchHandler");
+        trigger("mnuAboutAbout");
+    } else if (what == QStringLiteral("luck text")) {
+        trigger("mnuFileZelvo");
+    } else if (what == QStringLiteral("Exit")) {
+        trigger("mnuFileExit");
+    } else if (what == QStringLiteral("Print")) {
+        trigger("mnuPrint");
+    } else {
+        qFatal("no such row: %s", qPrintable(what));
+    }
+    return nullptr;
+}
+
+void tst_wayland::windowsAsTheCompositorShowsThem_data()
+{
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("titles");
+
+    const QString question = QStringLiteral("* QUESTION *");
+    // Wayland has no empty title: a blank one stands for the empty caption.
+    const QString blank = QStringLiteral(" ");
+    QTest::newRow("main window") << "main" << QStringList() << QStringList { MainTitle };
+    QTest::newRow("splash") << "splash" << QStringList() << QStringList { blank };
+    QTest::newRow("help") << "help" << QStringList() << QStringList { QStringLiteral("Help") };
+    QTest::newRow("about, contact") << "about" << QStringList { QStringLiteral("click:lblemail") }
+                                    << QStringList { AboutTitle, QStringLiteral("Contact.") };
+    QTest::newRow("luck text, sample words")
+        << "luck text" << QStringList { QStringLiteral("click:Command1") }
+        << QStringList { QStringLiteral("Add/Remove Zelvo"),
+               QStringLiteral("Possible words you might want to use . . .") };
+    QTest::newRow("Custom") << "Custom" << QStringList() << QStringList { QStringLiteral("Info.") };
+    QTest::newRow("Exit, No") << "Exit" << QStringList { QStringLiteral("No") }
+                              << QStringList { question };
+    QTest::newRow("Print, No") << "Print" << QStringList { QStringLiteral("No") }
+                               << QStringList { question, QStringLiteral("Status.") };
+}
+
+void tst_wayland::windowsAsTheCompositorShowsThem()
+{
+    REQUIRE_SWAY();
+    QFETCH(QString, open);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, titles);
+
+    QList<Seen> seen;
+    {
+        ModalWatcher watcher(steps);
+        if (QWidget* window = this->open(open)) {
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            const QString title = titles.constFirst();
+            SwayProbe::View view;
+            (void)QTest::qWaitFor(
+                [&] {
+                    view = ours(title);
+                    return view.id != 0;
+                },
+                Wait);
+            seen.append({ view.title, view.appId });
+        }
+        seen += watcher.seen;
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        QApplication::activeModalWidget() == nullptr, "a modal window is still open", Wait);
+
+    QStringList shownTitles;
+    for (const Seen& window : seen) {
+        shownTitles << window.title;
+        QCOMPARE(window.appId, AppId);
+    }
+    QCOMPARE(shownTitles, titles);
+}
+
+void tst_wayland::modalBoxComesBackWhenItsOwnerIsActivated_data()
+{
+    QTest::addColumn<QString>("policy");
+    // What sway does with a window that asks to be activated: by default it
+    // only marks it as asking for attention; "focus" hands it the keyboard.
+    QTest::newRow("default: urgent") << "urgent";
+    QTest::newRow("focus") << "focus";
+}
+
+void tst_wayland::modalBoxComesBackWhenItsOwnerIsActivated()
+{
+    REQUIRE_SWAY();
+    QFETCH(QString, policy);
+    QVERIFY(SwayProbe::command(QStringLiteral("focus_on_window_activation ") + policy));
+    const auto restore = qScopeGuard(
+        [] { SwayProbe::command(QStringLiteral("focus_on_window_activation urgent")); });
+
+    // The program itself, used from the keyboard and the pointer.
+    QProcess program;
+    program.start(QStringLiteral(RUVUD_PROGRAM), QStringList());
+    QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
+    const auto stop = qScopeGuard([&] {
+        program.kill();
+        program.waitForFinished(5000);
+    });
+    const auto theirs = [&](const QString& title) {
+        for (const SwayProbe::View& view : SwayProbe::views()) {
+            if (view.pid == program.processId() && view.title == title)
+                return view;
+        }
+        return SwayProbe::View {};
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(theirs(MainTitle).focused, Wait);
+    QVERIFY(SwayProbe::type({ QStringLiteral("-M"), QStringLiteral("alt"), QStringLiteral("-k"),
+        QStringLiteral("a"), QStringLiteral("-m"), QStringLiteral("alt"), QStringLiteral("-s"),
+        QStringLiteral("300"), QStringLiteral("-k"), QStringLiteral("a") }));
+    QTRY_VERIFY_WITH_TIMEOUT(theirs(AboutTitle).focused, Wait);
+
+    // A click on the main window where the box does not cover it.
+    const SwayProbe::View box = theirs(AboutTitle);
+    const SwayProbe::View main = theirs(MainTitle);
+    QPoint at = main.rect.topLeft() + QPoint(8, 30);
+    if (box.rect.contains(at))
+        at = main.rect.bottomLeft() + QPoint(8, -8);
+    QVERIFY(SwayProbe::click(at));
+    // The box comes back on top, with the keyboard.
+    QTRY_VERIFY_WITH_TIMEOUT(theirs(AboutTitle).focused, Wait);
+    QTRY_VERIFY_WITH_TIMEOUT(theirs(AboutTitle).stacking > theirs(MainTitle).stacking, Wait);
+    // The keys go to the box: Enter presses its OK button.
+    QVERIFY(SwayProbe::type({ QStringLiteral("-k"), QStringLiteral("Return") }));
+    QTRY_COMPARE_WITH_TIMEOUT(theirs(AboutTitle).id, 0, Wait);
+    QVERIFY(theirs(MainTitle).focused);
+}
+
+void tst_wayland::fixedWindowsKeepTheirSize_data()
+{
+    QTest::addColumn<QString>("open");
+    QTest::newRow("main window") << "main";
+    QTest::newRow("help") << "help";
+}
+
+void tst_wayland::fixedWindowsKeepTheirSize()
+{
+    QFETCH(QString, open);
+    QWidget* window = this->open(open);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QSize fixed = window->size();
+    QWindow* handle = window->windowHandle();
+    QCOMPARE(handle->minimumSize(), handle->maximumSize());
+
+    const auto settles = [&] {
+        QTest::qWait(500);
+        return QTest::qWaitFor(
+            [&] { return handle->windowStates() == Qt::WindowNoState && window->size() == fixed; },
+            Wait);
+    };
+    // What the title bar's maximize button asks for, where the program draws
+    // the title bar.
+    handle->setWindowStates(Qt::WindowMaximized);
+    QVERIFY2(settles(), "maximized");
+    handle->setWindowStates(Qt::WindowFullScreen);
+    QVERIFY2(settles(), "full screen");
+
+    if (onSway()) {
+        // What the compositor asks for on its own: full screen, and tiling.
+        SwayProbe::View view;
+        QVERIFY(
+            QTest::qWaitFor([&] { return (view = ours(window->windowTitle())).id != 0; }, Wait));
+        const QString criteria = QStringLiteral("[con_id=%1] ").arg(view.id);
+        for (const QString& request :
+            { QStringLiteral("fullscreen enable"), QStringLiteral("fullscreen disable"),
+                QStringLiteral("floating disable"), QStringLiteral("floating enable") }) {
+            QVERIFY2(SwayProbe::command(criteria + request), qPrintable(request));
+            QVERIFY2(settles(), qPrintable(request));
+            QTRY_COMPARE_WITH_TIMEOUT(ours(window->windowTitle()).geometry.size(), fixed, Wait);
+        }
+    }
+}
+
+void tst_wayland::luckTextSlidesToItsHeights()
+{
+    REQUIRE_SWAY();
+    // Client heights: the outer heights less the designed title bar and
+    // border (330 + 45 twips), which sway draws in their place.
+    const int frame = Twips::toPixels(375);
+    QList<int> steps;
+    for (int twips = 3540; twips < 7335 + 100; twips += 100)
+        steps << Twips::toPixels(twips) - frame;
+    const int collapsed = Twips::toPixels(3540) - frame;
+    const int expanded = Twips::toPixels(7340) - frame;
+    const int frameTop = Twips::toPixels(3360); // Frame1, below the buttons
+
+    QStringList problems;
+    QTimer::singleShot(0, this, [&] {
+        frmZelvo* window = frmZelvo::existing();
+        const auto height
+            = [] { return ours(QStringLiteral("Add/Remove Zelvo")).content.height(); };
+        if (!QTest::qWaitFor([&] { return height() == collapsed; }, Wait)) {
+            problems << QStringLiteral("opened %1 px high, not %2").arg(height()).arg(collapsed);
+            if ((window = frmZelvo::existing()))
+                window->close();
+            return;
+        }
+        window = frmZelvo::existing();
+        auto* timer = namedChild<QTimer>(*window, QStringLiteral("Timer1"));
+        auto* label = namedChild<QLabel>(*window, QStringLiteral("lblinstruct"));
+        QSet<int> heights;
+        QTimer sampler;
+        connect(&sampler, &QTimer::timeout, this, [&] { heights.insert(height()); });
+        sampler.start(5);
+        for (int round = 1; round <= 4; ++round) {
+            const bool opening = round % 2 == 1;
+            QTest::mouseClick(label, Qt::LeftButton);
+            if (!QTest::qWaitFor([&] { return !timer->isActive(); }, Wait)) {
+                problems << QStringLiteral("round %1: the slide did not stop").arg(round);
+                break;
+            }
+            const int want = opening ? expanded : collapsed;
+            (void)QTest::qWaitFor([&] { return height() == want; }, 2000);
+            if (height() != want)
+                problems << QStringLiteral("round %1: %2 px high, designed %3 px")
+                                .arg(round)
+                                .arg(height())
+                                .arg(want);
+            if (!opening && height() > frameTop)
+                problems
+                    << QStringLiteral("round %1: collapsed, it shows the explanation").arg(round);
+        }
+        sampler.stop();
+        for (int h : heights) {
+            if (h != 0 && !steps.contains(h))
+                problems << QStringLiteral("%1 px high is no whole number of steps").arg(h);
+        }
+        window->close();
+    });
+    triggerNow(namedChild<QAction>(*m_main, QStringLiteral("mnuFileZelvo")), m_main.get());
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+}
+
+void tst_wayland::luckTextOpensWithoutASeat()
+{
+    // Headless weston has no seat: no keyboard or pointer at all. The luck
+    // text box, focused with its cursor drawn, must not take the program down.
+    if (WaylandWindows::offer().seat)
+        QSKIP("the compositor has a seat");
+    bool shown = false;
+    QTimer::singleShot(0, this, [&] {
+        shown = QTest::qWaitFor(
+            [] {
+                frmZelvo* window = frmZelvo::existing();
+                return window != nullptr && window->isVisible()
+                    && window->windowHandle()->isExposed();
+            },
+            Wait);
+        QTest::qWait(1500); // the cursor blinks a few times
+        if (frmZelvo* window = frmZelvo::existing())
+            window->close();
+    });
+    triggerNow(namedChild<QAction>(*m_main, QStringLiteral("mnuFileZelvo")), m_main.get());
+    QVERIFY(shown);
+}
+
+void tst_wayland::printReachesTheQueue()
+{
+    if (!m_cupsProblem.isEmpty()) {
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            QFAIL(qPrintable(QStringLiteral("CUPS scheduler needed in CI: ") + m_cupsProblem));
+        QSKIP(qPrintable(QStringLiteral("no private CUPS scheduler: ") + m_cupsProblem));
+    }
+    {
+        ModalWatcher watcher({ QStringLiteral("Yes") });
+        open(QStringLiteral("Print"));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_cups.jobDocuments().size(), 1, Wait);
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), { m_cups.jobDocuments().constFirst() });
+    QVERIFY(info.waitForFinished(30000));
+    const QString text = QString::fromLocal8Bit(info.readAllStandardOutput());
+    QVERIFY2(text.contains(QRegularExpression(
+                 QStringLiteral("^Pages:\\s+1$"), QRegularExpression::MultilineOption)),
+        qPrintable(text));
+}
+
+void tst_wayland::browserDrawsThePage()
+{
+    REQUIRE_SWAY();
+    const QColor colour(32, 160, 96);
+    const QString title = QStringLiteral("Coloured page");
+    const QString address = Web::addressOf("mnuInternetResult_Click");
+    const QString path
+        = QUrl(address).path().isEmpty() ? QStringLiteral("/") : QUrl(address).path();
+    m_server->addPage(path, title,
+        QStringLiteral("<style>html, body { margin: 0; height: 100%; background: rgb(%1, %2, %3); "
+                       "}</style>")
+            .arg(colour.red())
+            .arg(colour.green())
+            .arg(colour.blue()));
+    Web::Testing::setSiteHost(Web::Site::Results, m_server->host());
+
+    namedChild<QAction>(*m_main, QStringLiteral("mnuInternetResult"))->trigger();
+    QWidget* browser = BrowserLoader::window();
+    QVERIFY(browser != nullptr);
+    SwayProbe::View view;
+    QTRY_VERIFY_WITH_TIMEOUT((view = ours(title)).id != 0, PageWait);
+    QCOMPARE(view.appId, AppId);
+
+    // The page on screen: the view's part of the window, as sway shows it.
+    auto* page = namedChild<QWidget>(*browser, QStringLiteral("webView"));
+    const auto share = [&] {
+        const QRect area(view.rect.topLeft() + page->mapTo(browser, QPoint(0, 0)), page->size());
+        const QImage shot = SwayProbe::grab(area);
+        if (shot.isNull())
+            return 0.0;
+        qint64 matching = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (qAbs(c.red() - colour.red()) <= 4 && qAbs(c.green() - colour.green()) <= 4
+                    && qAbs(c.blue() - colour.blue()) <= 4)
+                    ++matching;
+            }
+        }
+        return double(matching) / (shot.width() * shot.height());
+    };
+    // sway tiles the resizable browser over the whole screen; the main
+    // window floats above a part of it.
+    QTRY_VERIFY2_WITH_TIMEOUT(share() > 0.75,
+        qPrintable(QStringLiteral("the page's colour covers %1 of the view").arg(share())),
+        PageWait);
+}
+
+void tst_wayland::exitFromTheKeyboardEndsTheProgram()
+{
+    REQUIRE_SWAY();
+    // The program itself, as a user starts it, with what it says to the
+    // compositor written to its error output.
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(RUVUD_PROGRAM), QStringList());
+    QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
+    const auto theirs = [&](const QString& title) {
+        for (const SwayProbe::View& view : SwayProbe::views()) {
+            if (view.pid == program.processId() && view.title == title)
+                return view;
+        }
+        return SwayProbe::View {};
+    };
+    const auto stop = qScopeGuard([&] {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(theirs(MainTitle).focused, Wait);
+
+    // File > Exit from the keyboard: the question comes up over the main window.
+    QVERIFY(SwayProbe::type({ QStringLiteral("-M"), QStringLiteral("alt"), QStringLiteral("-k"),
+        QStringLiteral("f"), QStringLiteral("-m"), QStringLiteral("alt"), QStringLiteral("-s"),
+        QStringLiteral("300"), QStringLiteral("-k"), QStringLiteral("x") }));
+    QTRY_VERIFY_WITH_TIMEOUT(theirs(QStringLiteral("* QUESTION *")).focused, Wait);
+
+    // The question is the main window's box: its toplevel names the main
+    // window's as its parent.
+    const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+    const auto toplevelTitled = [&](const QString& title) {
+        const QRegularExpression set(QStringLiteral("(xdg_toplevel@\\d+)\\.set_title\\(\"%1\"\\)")
+                                         .arg(QRegularExpression::escape(title)));
+        return set.match(said).captured(1);
+    };
+    const QString main = toplevelTitled(MainTitle);
+    const QString box = toplevelTitled(QStringLiteral("* QUESTION *"));
+    QVERIFY2(!main.isEmpty() && !box.isEmpty(), "no titles in the program's Wayland messages");
+    QVERIFY2(said.contains(box + QStringLiteral(".set_parent(") + main + u')'),
+        qPrintable(QStringLiteral("%1 is not made a child of %2").arg(box, main)));
+
+    // Yes is the default button: Enter ends the program, with status 0.
+    QTest::qWait(300);
+    QVERIFY(SwayProbe::type({ QStringLiteral("-k"), QStringLiteral("Return") }));
+    QVERIFY2(program.waitForFinished(Wait), "the program is still running");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(theirs(MainTitle).id, 0, Wait);
+}
+
+RUVUD_TEST_MAIN(tst_wayland)
+#include "tst_wayland.moc"
