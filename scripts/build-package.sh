@@ -4,10 +4,10 @@
 # and its debug symbols package in OUT.
 #
 # dpkg-buildpackage writes next to the source tree it builds, so the tree's
-# files (those git knows, as they are now in the work tree) are copied to
-# OUT/src first. The copy keeps the files' times and its build folder, so that
-# a second run builds only what changed; set RUVUD_PACKAGE_CLEAN=1 to start
-# from nothing.
+# files (those git knows, as they are now in the work tree; outside git, all
+# but the build folders) are copied to OUT/src first. The copy keeps the
+# files' times and its build folder, so that a second run builds only what
+# changed; set RUVUD_PACKAGE_CLEAN=1 to start from nothing.
 set -euo pipefail
 out=$1
 jobs=${2:-$(nproc)}
@@ -23,9 +23,20 @@ mkdir -p "$src"
 # Everything but the build folder of the last run goes, so that a file removed
 # from the tree is not packaged from an old copy.
 find "$src" -mindepth 1 -maxdepth 1 ! -name 'obj-*' -exec rm -rf {} +
+# A tree that is not a git work tree (an unpacked source tarball, a copy)
+# gives every file but what .gitignore leaves out: the build folders and the
+# editor's caches.
+tree_files() {
+    if git -C "$here" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        git -C "$here" ls-files -z --cached --others --exclude-standard
+    else
+        (cd "$here" && find . -mindepth 1 \( -path './build*' -o -path ./.cache -o -path ./.git \
+            -o -name compile_commands.json \) -prune -o ! -type d -printf '%P\0')
+    fi
+}
 (
     cd "$here"
-    git ls-files -z --cached --others --exclude-standard |
+    tree_files |
         while IFS= read -r -d '' f; do
             [ -e "$f" ] && printf '%s\0' "$f"
         done |

@@ -37,11 +37,13 @@ packages=(
     # installing and packaging: validators and the Debian package tools
     appstream desktop-file-utils dpkg-dev file
     # the Debian package and its checks (make package, make package-check):
-    # debhelper builds it, lintian and hardening-check (devscripts) judge it,
-    # diffoscope shows where two builds differ, piuparts and autopkgtest try
-    # it installed in a clean root that debootstrap makes; xwd (x11-apps)
-    # takes the window pictures of the installed-program test
-    debhelper lintian devscripts diffoscope-minimal piuparts autopkgtest debootstrap
+    # debhelper builds it (dpkg-buildpackage also wants build-essential
+    # itself installed, as every Debian build does), lintian and
+    # hardening-check (devscripts) judge it, diffoscope shows where two builds
+    # differ, piuparts and autopkgtest try it installed in a clean root that
+    # debootstrap makes; xwd (x11-apps) takes the window pictures of the
+    # installed-program test
+    build-essential debhelper lintian devscripts diffoscope-minimal piuparts autopkgtest debootstrap
     x11-apps
     # CI's Debian 13 lane (scripts/debian13-root.sh): the network namespace
     # its tests run in (debootstrap, above, makes the root)
