@@ -1,6 +1,7 @@
 #include "frmZelvo.h"
 
 #include "shell/artwork.h"
+#include "shell/zelvotext.h"
 #include "platform/caption.h"
 #include "platform/designfont.h"
 #include "platform/messagebox.h"
@@ -201,16 +202,7 @@ void frmZelvo::createExplanation()
     Twips::place(Frame1, 240, 3360, 8775, 3375);
 
     // Made in the order they stand, so that a screen reader reads them so.
-    Label1 = makeExplanationLabel(Frame1, "Label1",
-        QStringLiteral(
-            "Our world is composed of numbers. We do not understand probability, and chance fully "
-            "yet but we are getting closer daily. However a link lurks between words, people, "
-            "objects and the generation of numbers. In a recent case in the USA a citizen used the "
-            "Bible to generate lotto numbers which surprisingly won him $30 MILLION. This program "
-            "offers a unique feature which allows you to add text of names, numbers, words, etc... "
-            "and this programt will use the text to specially generate your lotto numbers. So go "
-            "through the bible and find words, add your kids names, and birthdays, add anything "
-            "you think will give you good luck and it just might improve your odds of winning."));
+    Label1 = makeExplanationLabel(Frame1, "Label1", ZelvoText::explanation());
     Twips::place(Label1, 240, 240, 8295, 1935);
 
     Label2 = makeExplanationLabel(Frame1, "Label2",

@@ -11,6 +11,10 @@ inline constexpr int ExitStatus = 1;
 
 void report(const QString& description);
 
+// Reports the exception being handled, by its message where it has one.
+// Called only inside a catch block.
+void reportCaught();
+
 // Runs `step`, sending any exception it throws to report().
 void guard(const std::function<void()>& step);
 

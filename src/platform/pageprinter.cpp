@@ -1,5 +1,7 @@
 #include "pageprinter.h"
 
+#include "platform/product.h"
+
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPointer>
@@ -27,7 +29,7 @@ PagePrinter::Result printOnDefaultPrinter(const QImage& page)
         return Result::NoPrinter;
 
     QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("Dalvent's Ruvud Zelvo Generator"));
+    printer.setDocName(Product::name());
     printer.setCopyCount(1);
     // A queue that tells nothing of its colours defaults to grey.
     printer.setColorMode(QPrinter::Color);

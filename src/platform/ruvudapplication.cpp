@@ -1,6 +1,7 @@
 #include "ruvudapplication.h"
 
 #include "failure.h"
+#include "platform/product.h"
 #include "programstyle.h"
 #include "sharedglcontext.h"
 #include "waylandwindows.h"
@@ -69,9 +70,9 @@ RuvudApplication::RuvudApplication(int& argc, char** argv)
     // title that does not end with it. Each window sets its own caption.
     WindowTitles::install();
     WaylandWindows::install();
-    setOrganizationName(QStringLiteral("Orvane Software Inc."));
-    setApplicationVersion(QStringLiteral("1.0"));
-    setDesktopFileName(QStringLiteral("com.orvanesoftware.ruvudzelvo"));
+    setOrganizationName(Product::organisation());
+    setApplicationVersion(Product::version());
+    setDesktopFileName(Product::appId());
     setStyle(new ProgramStyle);
 }
 
@@ -97,10 +98,8 @@ bool RuvudApplication::notify(QObject* receiver, QEvent* event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception& e) {
-        Failure::report(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        Failure::report(QStringLiteral("An unexpected failure occurred."));
+        Failure::reportCaught();
     }
     return false;
 }

@@ -1,15 +1,17 @@
 #include "settings.h"
 
+#include "platform/product.h"
+
 namespace Settings {
 
 QString contactEmail()
 {
-    return QStringLiteral(RUVUD_CONTACT_EMAIL);
+    return Product::contactEmail();
 }
 
 QUrl webmailUrl()
 {
-    return QUrl(QStringLiteral(RUVUD_WEBMAIL_URL), QUrl::StrictMode);
+    return QUrl(Product::webmailAddress(), QUrl::StrictMode);
 }
 
 } // namespace Settings

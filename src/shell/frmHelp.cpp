@@ -1,6 +1,7 @@
 #include "frmHelp.h"
 
 #include "shell/artwork.h"
+#include "shell/zelvotext.h"
 #include "platform/caption.h"
 #include "platform/designfont.h"
 #include "platform/settings.h"
@@ -40,17 +41,7 @@ QList<HelpLabel> helpLabels()
                 "only generate lottery numbers at random, it will use past statistics of "
                 "lottery results, and of course Zelvo.") },
         { "Label2", 1200, 10935, 2295,
-            QStringLiteral(
-                "What is Zelvo you ask? Our world is composed of numbers. We do not understand "
-                "probability, and chance fully yet but we are getting closer daily. However a link "
-                "lurks between words, people, objects and the generation of numbers. In a recent "
-                "case in the USA a citizen used the Bible to generate lotto numbers which "
-                "surprisingly won him $30 MILLION. This program offers a unique feature which "
-                "allows you to add text of names, numbers, words, etc... and this programt will "
-                "use "
-                "the text to specially generate your lotto numbers. So go through the bible and "
-                "find words, add your kids names, and birthdays, add anything you think will give "
-                "you good luck and it just might improve your odds of winning.") },
+            QStringLiteral("What is Zelvo you ask? ") + ZelvoText::explanation() },
         { "Label3", 3600, 4815, 375,
             QStringLiteral("This program includes the following features:") },
         { "Label4", 4200, 4815, 375, QStringLiteral("-- Zelvo Generator (Explained above)") },

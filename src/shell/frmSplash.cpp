@@ -3,6 +3,7 @@
 #include "artwork.h"
 #include "platform/caption.h"
 #include "platform/designfont.h"
+#include "platform/product.h"
 #include "platform/twips.h"
 #include "platform/programexit.h"
 #include "platform/randomsource.h"
@@ -69,14 +70,14 @@ frmSplash::frmSplash(QWidget* parent)
 
     addPicture(frame, "imgLogo", QStringLiteral("program.svg"), 600, 555, 1815, 2385);
     addPicture(frame, "Image1", QStringLiteral("splash_second.svg"), 4440, 1080, 1560, 825);
-    addLabel(frame, "lblCompanyProduct", QStringLiteral("Dalvent's Ruvud Zelvo"), 18, true, 2595,
-        465, 3960, 435, true);
+    addLabel(
+        frame, "lblCompanyProduct", Product::shortName(), 18, true, 2595, 465, 3960, 435, true);
     addLabel(frame, "lblPlatform", QStringLiteral("Windows9'X 'NT && '2000"), 15.75, true, 3240,
         2160, 3615, 360, true, Qt::AlignRight | Qt::AlignTop);
-    addLabel(frame, "lblVersion", QStringLiteral("Version 1.0"), 12, true, 5580, 2640, 1275, 285,
-        true, Qt::AlignRight | Qt::AlignTop);
-    addLabel(frame, "lblCompany", QStringLiteral("Orvane Software Inc."), 8.25, false, 4560, 3270,
-        2415, 255, false);
+    addLabel(frame, "lblVersion", QStringLiteral("Version ") + Product::version(), 12, true, 5580,
+        2640, 1275, 285, true, Qt::AlignRight | Qt::AlignTop);
+    addLabel(
+        frame, "lblCompany", Product::organisation(), 8.25, false, 4560, 3270, 2415, 255, false);
     addLabel(frame, "lblWarning", QString(), 8.25, false, 360, 3720, 6375, 195, false);
 
     // Enabled from the start: the three seconds count from the load.

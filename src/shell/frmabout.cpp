@@ -5,6 +5,7 @@
 #include "platform/messagebox.h"
 #include "platform/modalshow.h"
 #include "platform/picturelabel.h"
+#include "platform/product.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "platform/urlopener.h"
@@ -40,7 +41,7 @@ frmabout::frmabout(QWidget* owner)
             | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmabout"));
-    setWindowTitle(QStringLiteral("About Dalvent's Ruvud Zelvo Generator"));
+    setWindowTitle(QStringLiteral("About ") + Product::name());
     setFont(DesignFont::standard());
     setFixedSize(Twips::size(6300, 3555));
     setSizeGripEnabled(false);
@@ -62,8 +63,8 @@ void frmabout::showModal(QWidget* owner)
 void frmabout::createLabels()
 {
     // Transparent labels: the background picture shows through them.
-    QLabel* version = makeLabel(
-        this, QStringLiteral("Label4"), QStringLiteral("Version 1.0"), 120, 120, 795, 195);
+    QLabel* version = makeLabel(this, QStringLiteral("Label4"),
+        QStringLiteral("Version ") + Product::version(), 120, 120, 795, 195);
     version->adjustSize();
 
     QLabel* notice = makeLabel(this, QStringLiteral("Label5"), QString(), 360, 600, 5295, 855);
@@ -104,8 +105,8 @@ void frmabout::createPicture()
     picture->setAutoFillBackground(true);
     Twips::place(picture, 360, 2280, 2295, 975);
 
-    QLabel* maker = makeLabel(picture, QStringLiteral("Label1"),
-        QStringLiteral("Orvane Software Inc."), 240, 120, 1665, 195);
+    QLabel* maker = makeLabel(
+        picture, QStringLiteral("Label1"), Product::organisation(), 240, 120, 1665, 195);
     maker->setBackgroundRole(QPalette::Button);
     maker->setAutoFillBackground(true);
     maker->adjustSize();

@@ -9,6 +9,7 @@
 #include "platform/buttonkeys.h"
 #include "platform/messagebox.h"
 #include "platform/picturelabel.h"
+#include "platform/product.h"
 #include "platform/ruvud.h"
 #include "platform/twips.h"
 #include "games/gamecatalogue.h"
@@ -100,7 +101,7 @@ frmmain::frmmain(QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmmain"));
-    setWindowTitle(QStringLiteral("Dalvent's Ruvud Zelvo Generator"));
+    setWindowTitle(Product::name());
     setWindowIcon(Artwork::icon(QStringLiteral("program.svg")));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint

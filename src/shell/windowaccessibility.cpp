@@ -1,5 +1,7 @@
 #include "windowaccessibility.h"
 
+#include "platform/product.h"
+
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QAction>
@@ -51,7 +53,7 @@ public:
         // A window without a caption has an empty title bar; a reader names
         // it after the product, as the main window's caption does.
         if (t == QAccessible::Name && text.isEmpty())
-            text = QStringLiteral("Dalvent's Ruvud Zelvo Generator");
+            text = Product::name();
         return text;
     }
 

@@ -1,6 +1,7 @@
 #include "linktable.h"
 
 #include "linkcommands.h"
+#include "platform/product.h"
 
 #include <array>
 #include <cstring>
@@ -13,13 +14,13 @@ QString builtInHost(Web::Site site)
 {
     switch (site) {
     case Web::Site::Results:
-        return QStringLiteral(RUVUD_RESULTS_SITE_HOST);
+        return Product::resultsSiteHost();
     case Web::Site::Statistics:
-        return QStringLiteral(RUVUD_STATISTICS_SITE_HOST);
+        return Product::statisticsSiteHost();
     case Web::Site::Zodiac:
-        return QStringLiteral(RUVUD_ZODIAC_SITE_HOST);
+        return Product::zodiacSiteHost();
     case Web::Site::LotteryInfo:
-        return QStringLiteral(RUVUD_LOTTERY_INFO_SITE_HOST);
+        return Product::lotteryInfoSiteHost();
     }
     return {};
 }

@@ -23,6 +23,7 @@
 
 #include "loopbackserver.h"
 #include "platform/failure.h"
+#include "platform/product.h"
 #include "platform/programexit.h"
 #include "platform/ruvud.h"
 #include "platform/twips.h"
@@ -854,7 +855,7 @@ void TestFrmBrowser::homeAndSearchDefaults()
     const QString homeSetting = QStringLiteral(RUVUD_BROWSER_HOME_SETTING);
     const QUrl home = WebBrowser::homePage();
     if (homeSetting.isEmpty())
-        QCOMPARE(home, QUrl(QStringLiteral("http://" RUVUD_RESULTS_SITE_HOST "/")));
+        QCOMPARE(home, QUrl(QStringLiteral("http://") + Product::resultsSiteHost() + u'/'));
     else
         QCOMPARE(home, QUrl::fromUserInput(homeSetting));
     const QUrl search = WebBrowser::searchPage();

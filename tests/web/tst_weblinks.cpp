@@ -15,6 +15,7 @@
 #include "app/startup.h"
 #include "shell/frmmain.h"
 #include "platform/picturelabel.h"
+#include "platform/product.h"
 #include "platform/ruvud.h"
 #include "support/findchild.h"
 #include "support/seams.h"
@@ -162,10 +163,11 @@ void TestWebLinks::builtInAddresses_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("address");
-    const QString results = QStringLiteral("http://" RUVUD_RESULTS_SITE_HOST);
-    const QString statistics = QStringLiteral("http://" RUVUD_STATISTICS_SITE_HOST);
-    const QString zodiac = QStringLiteral("http://" RUVUD_ZODIAC_SITE_HOST);
-    const QString info = QStringLiteral("http://" RUVUD_LOTTERY_INFO_SITE_HOST);
+    // The hosts are the build's (RUVUD_*_SITE_HOST), the paths the link table's.
+    const QString results = QStringLiteral("http://") + Product::resultsSiteHost();
+    const QString statistics = QStringLiteral("http://") + Product::statisticsSiteHost();
+    const QString zodiac = QStringLiteral("http://") + Product::zodiacSiteHost();
+    const QString info = QStringLiteral("http://") + Product::lotteryInfoSiteHost();
     QTest::newRow("imglotto649") << "imglotto649_Click" << results + "/ruvud649.html";
     QTest::newRow("imgpick3") << "imgpick3_Click" << results + "/ontpick3.html";
     QTest::newRow("imgontario49") << "imgontario49_Click" << results + "/ontario49.html";
