@@ -21,11 +21,6 @@ WindowOwner::~WindowOwner()
         g_current = m_previous;
 }
 
-WindowOwner* WindowOwner::current()
-{
-    return g_current;
-}
-
 QWidget* WindowOwner::find(const QString& name) const
 {
     const auto found = m_windows.find(name);

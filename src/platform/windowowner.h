@@ -23,9 +23,6 @@ public:
     WindowOwner(const WindowOwner&) = delete;
     WindowOwner& operator=(const WindowOwner&) = delete;
 
-    // The owner made last and still there, or null.
-    static WindowOwner* current();
-
     // The window kept as `name`, or null when there is none (any more).
     QWidget* find(const QString& name) const;
     template <typename Window> Window* find(const QString& name) const

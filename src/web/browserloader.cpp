@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QAccessible>
-#include <QFileInfo>
 #include <QLibrary>
 #include <QWidget>
 
@@ -22,11 +21,6 @@ RuvudBrowserGoToStart g_goToStart = nullptr;
 
 // The name the window is kept by.
 const QString WindowName = QStringLiteral("frmBrowser");
-
-QString moduleFileName()
-{
-    return QStringLiteral("lib%1.so").arg(QLatin1String(BrowserModule::FileBaseName));
-}
 
 // Opens the module once; on failure returns false with the reason.
 bool openModule(QString& problem)
@@ -44,28 +38,23 @@ bool openModule(QString& problem)
         && !qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
         qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
 
-    const QStringList candidates = BrowserLoader::moduleCandidates();
-    QString path;
-    for (const QString& candidate : candidates) {
-        if (QFileInfo::exists(candidate)) {
-            path = candidate;
-            break;
-        }
-    }
-    if (path.isEmpty()) {
-        problem = QStringLiteral("The browser module %1 was not found.").arg(moduleFileName());
-        return false;
-    }
-
     // The web engine draws with contexts that share one OpenGL context; it
     // must exist before the engine is loaded.
     SharedGlContext::create();
-    QLibrary library(path);
-    // The module stays loaded to the end of the run: the web engine cannot be
-    // unloaded once it has started.
+    // QLibrary adds the platform's prefix and suffix to each place; the first
+    // that loads is the module. The module stays loaded to the end of the
+    // run: the web engine cannot be unloaded once it has started.
+    QLibrary library;
     library.setLoadHints(QLibrary::PreventUnloadHint);
-    if (!library.load()) {
-        problem = library.errorString();
+    QStringList failures;
+    for (const QString& candidate : BrowserLoader::moduleCandidates()) {
+        library.setFileName(candidate);
+        if (library.load())
+            break;
+        failures << library.errorString();
+    }
+    if (!library.isLoaded()) {
+        problem = failures.join(QStringLiteral("\r"));
         return false;
     }
     auto check
@@ -75,7 +64,7 @@ bool openModule(QString& problem)
     auto goToStart
         = reinterpret_cast<RuvudBrowserGoToStart>(library.resolve(BrowserModule::GoToStartSymbol));
     if (check == nullptr || create == nullptr || goToStart == nullptr) {
-        problem = QStringLiteral("The browser module %1 is not complete.").arg(path);
+        problem = QStringLiteral("The browser module %1 is not complete.").arg(library.fileName());
         return false;
     }
     if (const char* reason = check()) {
@@ -112,11 +101,11 @@ QStringList moduleCandidates()
     // library folder beside the program's own folder, wherever the tree was
     // installed.
     const QDir programDir(QCoreApplication::applicationDirPath());
+    const QLatin1String name(BrowserModule::FileBaseName);
     return {
-        programDir.filePath(moduleFileName()),
+        programDir.filePath(name),
         QDir::cleanPath(programDir.filePath(
-            QStringLiteral("../%1/%2")
-                .arg(QLatin1String(RUVUD_BROWSER_PRIVATE_LIBDIR), moduleFileName()))),
+            QStringLiteral("../%1/%2").arg(QLatin1String(RUVUD_BROWSER_PRIVATE_LIBDIR), name))),
     };
 }
 

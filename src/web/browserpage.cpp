@@ -386,11 +386,6 @@ bool BrowserPage::pageBoxAllowed(const QUrl& securityOrigin) const
     return m_box.isNull() && !m_stoppedSites.contains(siteOf(securityOrigin));
 }
 
-int BrowserPage::boxesShown(const QUrl& site) const
-{
-    return m_boxesShown.value(siteOf(site));
-}
-
 int BrowserPage::countBox(const QUrl& securityOrigin)
 {
     return ++m_boxesShown[siteOf(securityOrigin)];

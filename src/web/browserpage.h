@@ -37,10 +37,6 @@ public:
     // Closes the box that is up as if the user cancelled it.
     void cancelBox();
 
-    // The boxes of a site (scheme, host and port), counted over the window's
-    // life, sign-in boxes included.
-    int boxesShown(const QUrl& site) const;
-
 signals:
     // Something the user should be told in the browser window.
     void notice(const QString& text);

@@ -16,6 +16,7 @@
 #include <QListView>
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -64,6 +65,36 @@ protected:
         if (option->text.size() > Shown)
             option->text = option->text.left(Shown) + QChar(0x2026);
     }
+};
+
+// The address box. An editable combo box also reports a choice when editing
+// ends (Enter, or the focus leaving) on a text that is in the list; that
+// would navigate without Enter, and twice with it. Editing ends only inside
+// these two handlers, so a report made while one of them runs is not a
+// choice.
+class AddressBox : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+    bool endingEdit() const { return m_endingEdit; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        const QScopedValueRollback<bool> ending(m_endingEdit, m_endingEdit || enter);
+        QComboBox::keyPressEvent(event);
+    }
+
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        const QScopedValueRollback<bool> ending(m_endingEdit, true);
+        QComboBox::focusOutEvent(event);
+    }
+
+private:
+    bool m_endingEdit = false;
 };
 
 } // namespace
@@ -168,7 +199,8 @@ void frmBrowser::createAddressBar()
     picAddress = new QWidget(this);
     picAddress->setObjectName(QStringLiteral("picAddress"));
 
-    cboAddress = new QComboBox(picAddress);
+    auto* box = new AddressBox(picAddress);
+    cboAddress = box;
     cboAddress->setObjectName(QStringLiteral("cboAddress"));
     cboAddress->setEditable(true);
     // The list changes only through the window itself, and a typed address is
@@ -188,11 +220,11 @@ void frmBrowser::createAddressBar()
     Twips::place(cboAddress, 45, 300, 3795, 315);
     cboAddress->installEventFilter(this);
     // A navigation starts from a choice in the list or from Enter, nowhere
-    // else. The box also reports a choice when editing ends (Enter or the
-    // focus leaving) on a text that is in the list; that would navigate
-    // without Enter, and twice with it, so that report is cut off.
-    QObject::disconnect(cboAddress->lineEdit(), &QLineEdit::editingFinished, cboAddress, nullptr);
-    connect(cboAddress, &QComboBox::activated, this, [this](int) { cboAddress_Click(); });
+    // else.
+    connect(cboAddress, &QComboBox::activated, this, [this, box](int) {
+        if (!box->endingEdit())
+            cboAddress_Click();
+    });
 
     lblAddress = new QLabel(picAddress);
     lblAddress->setObjectName(QStringLiteral("lblAddress"));

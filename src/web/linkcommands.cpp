@@ -11,12 +11,10 @@
 
 namespace {
 
-// The link command `command`: its row of the link table gives the address.
-void openLink(void (*command)())
+// A link command: its row of the link table gives the address.
+void openLink(Web::LinkId id)
 {
-    const Web::Link* link = Web::linkOf(command);
-    Q_ASSERT(link != nullptr);
-    Ruvud::gStartURL = Web::addressOf(*link);
+    Ruvud::gStartURL = Web::addressOf(id);
     QWidget* browser = BrowserLoader::open();
     BrowserLoader::showModeless(browser);
 }
@@ -27,43 +25,43 @@ namespace Web {
 
 void imglotto649_Click()
 {
-    openLink(imglotto649_Click);
+    openLink(LinkId::Ruvud649);
 }
 void imgpick3_Click()
 {
-    openLink(imgpick3_Click);
+    openLink(LinkId::Pick3);
 }
 void imgontario49_Click()
 {
-    openLink(imgontario49_Click);
+    openLink(LinkId::Ontario49);
 }
 void imgsuper7_Click()
 {
-    openLink(imgsuper7_Click);
+    openLink(LinkId::Super7);
 }
 void imglottario_Click()
 {
-    openLink(imglottario_Click);
+    openLink(LinkId::Lottario);
 }
 void mnuInternetResult_Click()
 {
-    openLink(mnuInternetResult_Click);
+    openLink(LinkId::InternetResult);
 }
 void mnuFileInternetEverWon_Click()
 {
-    openLink(mnuFileInternetEverWon_Click);
+    openLink(LinkId::InternetEverWon);
 }
 void mnuFileInternetAnalysis_Click()
 {
-    openLink(mnuFileInternetAnalysis_Click);
+    openLink(LinkId::InternetAnalysis);
 }
 void mnuFileInternetZodiac_Click()
 {
-    openLink(mnuFileInternetZodiac_Click);
+    openLink(LinkId::InternetZodiac);
 }
 void mnuFileCndInfo_Click()
 {
-    openLink(mnuFileCndInfo_Click);
+    openLink(LinkId::CndInfo);
 }
 
 void attach(QWidget& window)

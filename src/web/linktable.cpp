@@ -4,7 +4,6 @@
 #include "platform/product.h"
 
 #include <array>
-#include <cstring>
 
 namespace {
 
@@ -43,21 +42,19 @@ QString ResultsSiteHost()
 const QList<Link>& linkTable()
 {
     static const QList<Link> table {
-        { "imglotto649_Click", imglotto649_Click, "imglotto649", Site::Results, "/ruvud649.html" },
-        { "imgpick3_Click", imgpick3_Click, "imgpick3", Site::Results, "/ontpick3.html" },
-        { "imgontario49_Click", imgontario49_Click, "imgontario49", Site::Results,
-            "/ontario49.html" },
-        { "imgsuper7_Click", imgsuper7_Click, "imgsuper7", Site::Results, "/super7.html" },
-        { "imglottario_Click", imglottario_Click, "imglottario", Site::Results, "/lottario.html" },
-        { "mnuInternetResult_Click", mnuInternetResult_Click, "mnuInternetResult", Site::Results,
-            "" },
-        { "mnuFileInternetEverWon_Click", mnuFileInternetEverWon_Click, "mnuFileInternetEverWon",
+        { LinkId::Ruvud649, imglotto649_Click, "imglotto649", Site::Results, "/ruvud649.html" },
+        { LinkId::Pick3, imgpick3_Click, "imgpick3", Site::Results, "/ontpick3.html" },
+        { LinkId::Ontario49, imgontario49_Click, "imgontario49", Site::Results, "/ontario49.html" },
+        { LinkId::Super7, imgsuper7_Click, "imgsuper7", Site::Results, "/super7.html" },
+        { LinkId::Lottario, imglottario_Click, "imglottario", Site::Results, "/lottario.html" },
+        { LinkId::InternetResult, mnuInternetResult_Click, "mnuInternetResult", Site::Results, "" },
+        { LinkId::InternetEverWon, mnuFileInternetEverWon_Click, "mnuFileInternetEverWon",
             Site::Statistics, "/everwon.html-ssi" },
-        { "mnuFileInternetAnalysis_Click", mnuFileInternetAnalysis_Click, "mnuFileInternetAnalysis",
+        { LinkId::InternetAnalysis, mnuFileInternetAnalysis_Click, "mnuFileInternetAnalysis",
             Site::Statistics, "/stat_analysis.html-ssi" },
-        { "mnuFileInternetZodiac_Click", mnuFileInternetZodiac_Click, "mnuFileInternetZodiac",
+        { LinkId::InternetZodiac, mnuFileInternetZodiac_Click, "mnuFileInternetZodiac",
             Site::Zodiac, "/zodiac.htm" },
-        { "mnuFileCndInfo_Click", mnuFileCndInfo_Click, "mnuFileCndInfo", Site::LotteryInfo, "" },
+        { LinkId::CndInfo, mnuFileCndInfo_Click, "mnuFileCndInfo", Site::LotteryInfo, "" },
     };
     return table;
 }
@@ -67,22 +64,14 @@ QString addressOf(const Link& link)
     return QStringLiteral("http://") + hostOf(link.site) + QString::fromLatin1(link.path);
 }
 
-const Link* linkOf(void (*command)())
+const Link& link(LinkId id)
 {
-    for (const Link& link : linkTable()) {
-        if (link.run == command)
-            return &link;
-    }
-    return nullptr;
+    return linkTable().at(static_cast<qsizetype>(id));
 }
 
-QString addressOf(const char* command)
+QString addressOf(LinkId id)
 {
-    for (const Link& link : linkTable()) {
-        if (std::strcmp(link.command, command) == 0)
-            return addressOf(link);
-    }
-    return {};
+    return addressOf(link(id));
 }
 
 namespace Testing {

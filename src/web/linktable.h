@@ -11,27 +11,38 @@ QString ResultsSiteHost();
 
 enum class Site { Results, Statistics, Zodiac, LotteryInfo };
 
+// The ten links, in the order of the game panels and then of the submenu.
+enum class LinkId {
+    Ruvud649,
+    Pick3,
+    Ontario49,
+    Super7,
+    Lottario,
+    InternetResult,
+    InternetEverWon,
+    InternetAnalysis,
+    InternetZodiac,
+    CndInfo,
+};
+
 struct Link {
-    const char* command; // the link command's name, e.g. "imgpick3_Click"
+    LinkId id;
     void (*run)(); // the link command itself
     const char* trigger; // objectName of the logo or menu action that runs it
     Site site;
     const char* path; // empty: the address ends right after the host
 };
 
-// The ten links, in the order of the game panels and then of the submenu.
+// The ten links, in the order of LinkId.
 const QList<Link>& linkTable();
 
-// The row of a link command, or nullptr for a function that is none.
-const Link* linkOf(void (*command)());
+const Link& link(LinkId id);
 
 QString hostOf(Site site);
 
 // "http://" + host + path, with no slash when the path is empty.
 QString addressOf(const Link& link);
-
-// The address of the link command `command`; empty for an unknown name.
-QString addressOf(const char* command);
+QString addressOf(LinkId id);
 
 namespace Testing {
 

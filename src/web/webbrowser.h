@@ -42,7 +42,6 @@ public:
         static Navigation refused() { return Navigation(Outcome::Refused); }
         static Navigation failed(const QString& why) { return Navigation(Outcome::Failed, why); }
 
-        Outcome outcome() const { return m_outcome; }
         bool failed() const { return m_outcome == Outcome::Failed; }
         // Why it failed, in words for the user; empty unless it failed.
         QString failure() const { return m_failure; }

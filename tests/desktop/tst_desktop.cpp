@@ -432,7 +432,7 @@ void tst_desktop::luckTextSlidesInWholeStepsToItsHeights()
 
 void tst_desktop::browserCaptionFollowsThePage()
 {
-    const QString address = Web::addressOf("mnuInternetResult_Click");
+    const QString address = Web::addressOf(Web::LinkId::InternetResult);
     const QString path
         = QUrl(address).path().isEmpty() ? QStringLiteral("/") : QUrl(address).path();
     m_server->addPage(

@@ -553,7 +553,7 @@ void tst_wayland::browserDrawsThePage()
     REQUIRE_SWAY();
     const QColor colour(32, 160, 96);
     const QString title = QStringLiteral("Coloured page");
-    const QString address = Web::addressOf("mnuInternetResult_Click");
+    const QString address = Web::addressOf(Web::LinkId::InternetResult);
     const QString path
         = QUrl(address).path().isEmpty() ? QStringLiteral("/") : QUrl(address).path();
     m_server->addPage(path, title,

@@ -161,33 +161,35 @@ void TestWebLinks::closeBrowser()
 
 void TestWebLinks::builtInAddresses_data()
 {
-    QTest::addColumn<QString>("command");
+    QTest::addColumn<Web::LinkId>("id");
     QTest::addColumn<QString>("address");
     // The hosts are the build's (RUVUD_*_SITE_HOST), the paths the link table's.
     const QString results = QStringLiteral("http://") + Product::resultsSiteHost();
     const QString statistics = QStringLiteral("http://") + Product::statisticsSiteHost();
     const QString zodiac = QStringLiteral("http://") + Product::zodiacSiteHost();
     const QString info = QStringLiteral("http://") + Product::lotteryInfoSiteHost();
-    QTest::newRow("imglotto649") << "imglotto649_Click" << results + "/ruvud649.html";
-    QTest::newRow("imgpick3") << "imgpick3_Click" << results + "/ontpick3.html";
-    QTest::newRow("imgontario49") << "imgontario49_Click" << results + "/ontario49.html";
-    QTest::newRow("imgsuper7") << "imgsuper7_Click" << results + "/super7.html";
-    QTest::newRow("imglottario") << "imglottario_Click" << results + "/lottario.html";
-    QTest::newRow("mnuInternetResult") << "mnuInternetResult_Click" << results;
+    QTest::newRow("imglotto649") << Web::LinkId::Ruvud649 << results + "/ruvud649.html";
+    QTest::newRow("imgpick3") << Web::LinkId::Pick3 << results + "/ontpick3.html";
+    QTest::newRow("imgontario49") << Web::LinkId::Ontario49 << results + "/ontario49.html";
+    QTest::newRow("imgsuper7") << Web::LinkId::Super7 << results + "/super7.html";
+    QTest::newRow("imglottario") << Web::LinkId::Lottario << results + "/lottario.html";
+    QTest::newRow("mnuInternetResult") << Web::LinkId::InternetResult << results;
     QTest::newRow("mnuFileInternetEverWon")
-        << "mnuFileInternetEverWon_Click" << statistics + "/everwon.html-ssi";
+        << Web::LinkId::InternetEverWon << statistics + "/everwon.html-ssi";
     QTest::newRow("mnuFileInternetAnalysis")
-        << "mnuFileInternetAnalysis_Click" << statistics + "/stat_analysis.html-ssi";
-    QTest::newRow("mnuFileInternetZodiac")
-        << "mnuFileInternetZodiac_Click" << zodiac + "/zodiac.htm";
-    QTest::newRow("mnuFileCndInfo") << "mnuFileCndInfo_Click" << info;
+        << Web::LinkId::InternetAnalysis << statistics + "/stat_analysis.html-ssi";
+    QTest::newRow("mnuFileInternetZodiac") << Web::LinkId::InternetZodiac << zodiac + "/zodiac.htm";
+    QTest::newRow("mnuFileCndInfo") << Web::LinkId::CndInfo << info;
 }
 
 void TestWebLinks::builtInAddresses()
 {
-    QFETCH(QString, command);
+    QFETCH(Web::LinkId, id);
     QFETCH(QString, address);
-    QCOMPARE(Web::addressOf(command.toLatin1().constData()), address);
+    QCOMPARE(Web::addressOf(id), address);
+    // The row of a link is the one its trigger names.
+    QCOMPARE(Web::link(id).id, id);
+    QCOMPARE(QLatin1String(Web::link(id).trigger), QLatin1String(QTest::currentDataTag()));
     QVERIFY(!Web::ResultsSiteHost().contains('/'));
     QCOMPARE(Web::linkTable().size(), 10);
 }
@@ -223,7 +225,7 @@ void TestWebLinks::missingModuleIsReported()
 {
     BrowserLoader::Testing::setModulePath(QStringLiteral("/nonexistent/libruvud_browser.so"));
     m_main->click("imglotto649");
-    QCOMPARE(Ruvud::gStartURL, Web::addressOf("imglotto649_Click"));
+    QCOMPARE(Ruvud::gStartURL, Web::addressOf(Web::LinkId::Ruvud649));
     QVERIFY(browser() == nullptr);
     QCOMPARE(m_boxes->count(), 1);
     QVERIFY(m_boxes->last().text.startsWith(QStringLiteral(
