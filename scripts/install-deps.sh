@@ -24,8 +24,9 @@ packages=(
     # X clients that read what the window manager shows and click
     xvfb openbox x11-utils xdotool
     # the desktop lane's screen-reader walk: a session bus, the accessibility
-    # bus and its registry, and the reader's side of AT-SPI for python
-    dbus-daemon dbus-bin at-spi2-core python3-pyatspi
+    # bus and its registry, the reader's side of AT-SPI for python, and GLib's
+    # main context, which delivers the walk the announcement events
+    dbus-daemon dbus-bin at-spi2-core python3-pyatspi python3-gi
     # the desktop lane's session-bus check: the bus launcher a desktop
     # without a session bus starts on demand
     dbus-x11

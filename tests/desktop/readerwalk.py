@@ -12,6 +12,12 @@ Runs on the desktop lane inside a session bus of its own, with the desktop's
 accessibility switched on the way a screen reader switches it on. The web
 pages come from PAGESERVER on 127.0.0.1, which the program uses as its
 proxy: no request leaves the machine.
+
+What a reader is told without a move of the focus (a fresh draw) arrives one
+of two ways: as an announcement event carrying the text (object:announcement,
+which Qt sends from 6.8 on and a reader speaks as it comes), or as an object
+with the notification role that appears with the text (before 6.8). The walk
+listens for the first and reads the tree for the second.
 """
 import os
 import re
@@ -22,6 +28,7 @@ import tempfile
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 PROGRAM, PAGESERVER = sys.argv[1], sys.argv[2]
 MAIN = "Dalvent's Ruvud Zelvo Generator"
@@ -122,6 +129,34 @@ def focus():
     return active
 
 
+# The texts of the announcements the program made since the last step began.
+announced = []
+
+
+def on_announcement(event):
+    try:
+        app = event.source.getApplication()
+        if app is None or app.name != "ruvud-zelvo":
+            return
+    except Exception:
+        return
+    announced.append(event.any_data if isinstance(event.any_data, str) else "")
+
+
+def pause(seconds):
+    """Waits, and meanwhile lets the bus deliver its events: they are
+    dispatched from this process's main context, which nothing else runs."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while True:
+        while context.pending():
+            context.iteration(False)
+        left = deadline - time.monotonic()
+        if left <= 0:
+            return
+        time.sleep(min(left, 0.02))
+
+
 def until(what, check, timeout=WAIT):
     deadline = time.monotonic() + timeout
     while True:
@@ -130,7 +165,7 @@ def until(what, check, timeout=WAIT):
             return result
         if time.monotonic() > deadline:
             return None
-        time.sleep(0.1)
+        pause(0.1)
 
 
 def key(*keys):
@@ -176,11 +211,17 @@ def numbers_heard(zelvo):
     pattern = r"\d+(, \d+)*\." + (r" These numbers are filled with Zelvo\." if zelvo else "$")
 
     def check():
-        main = named_window(MAIN)
-        for node in walk(main):
-            if node.getRole() == pyatspi.ROLE_NOTIFICATION and re.match(pattern, node.name):
-                return None
-        return "no notification with the draw (%s) was shown" % pattern
+        heard = [text for text in announced if re.match(pattern, text)]
+        if len(heard) > 1:
+            return "the draw was announced %d times: %r" % (len(heard), heard)
+        shown = [node for node in walk(named_window(MAIN))
+                 if node.getRole() == pyatspi.ROLE_NOTIFICATION and re.match(pattern, node.name)]
+        if heard and shown:
+            return "the draw was both announced and shown in a notification: a reader says it twice"
+        if heard or shown:
+            return None
+        return "no announcement and no notification with the draw (%s): %r announced" % (
+            pattern, announced)
     return check
 
 
@@ -237,6 +278,9 @@ def main():
                     "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
                     "string:org.a11y.Status", "string:ScreenReaderEnabled",
                     "variant:boolean:true"], check=True, stdout=subprocess.DEVNULL)
+    # Registered before the program starts, as a reader's is: the program's
+    # side of AT-SPI reads at its start which events anyone listens for.
+    pyatspi.Registry.registerEventListener(on_announcement, "object:announcement")
     work = tempfile.mkdtemp(prefix="readerwalk.")
     port_file = os.path.join(work, "port")
     requests = os.path.join(work, "requests.log")
@@ -326,6 +370,8 @@ def run(requests):
 
     for number, (keys, window, control, check) in enumerate(steps):
         what = "step %d (%s): " % (number, keys)
+        pause(0)
+        del announced[:]
         if keys == "rules":
             # Each rules box in turn, OK by Return, until the panel has the
             # focus again.
@@ -364,10 +410,11 @@ def run(requests):
                 problem = check()
                 if problem is None:
                     break
-                time.sleep(0.1)
+                pause(0.1)
             if problem is not None:
                 fail(what + problem)
-        print("ok: %s -> %s in %s" % (keys, describe(node), describe(window_of(node))),
+        print("ok: %s -> %s in %s%s" % (keys, describe(node), describe(window_of(node)),
+                                        "".join(" (announced %r)" % text for text in announced)),
               flush=True)
 
 
