@@ -225,6 +225,22 @@ def numbers_heard(zelvo):
     return check
 
 
+def numbers_cleared(count):
+    """The shown panel's number labels show "*" again (read as "No number"),
+    and no number is left."""
+    def check():
+        labels = [node.name for node in walk(named_window(MAIN))
+                  if node.getRole() == pyatspi.ROLE_LABEL]
+        numbers = [name for name in labels if re.fullmatch(r"\d+", name or "")]
+        if numbers:
+            return "numbers still shown after Clear: %r" % numbers
+        if labels.count("No number") < count:
+            return "%d of the %d number labels read \"No number\"" % (
+                labels.count("No number"), count)
+        return None
+    return check
+
+
 def panel_shows(name):
     def check():
         main = named_window(MAIN)
@@ -335,7 +351,9 @@ def run(requests):
         (["Return"], MAIN, "Add/Remove Zelvo", None),
         (["shift+Tab"], MAIN, "Generate", None),
         (["space"], MAIN, "Generate", numbers_heard(True)),
-        (["Tab", "Tab"], MAIN, "Rules", None),
+        (["shift+Tab"], MAIN, "Clear", None),
+        (["Return"], MAIN, "Clear", numbers_cleared(6)),
+        (["Tab", "Tab", "Tab"], MAIN, "Rules", None),
         ("rules", MAIN, "Rules", None),
         (["Tab"], MAIN, "Ruvud 649 results", note_requests),
         (["Return"], BROWSER, "http://results.ruvud.example/ruvud649.html", page_text("Served.")),
