@@ -168,23 +168,19 @@ void WaylandWindows::stateApplied(QWindow* window)
 }
 
 // A size the compositor gave a window. A fixed-size window that the
-// compositor tiles, or a size it sends for a moment the window has left, is
-// taken by the toolkit although the window can neither grow nor shrink: the
-// widgets never see it, and the window is put back to its size (a tiled
-// window may keep a size of its own; only a maximized one must fill its
-// place, and there the window takes any size for the moment).
+// compositor tiles, or a size it sends for a moment the window has already
+// left, is taken by the toolkit although the window can neither grow nor
+// shrink (a tiled window may keep a size of its own; only a maximized one
+// must fill its place, and there the window takes any size for the moment).
+// The window is put back to its size at once, before anything reads it, and
+// the widgets never see the other size.
 bool WaylandWindows::sizeGiven(QWindow* window, const QResizeEvent* event)
 {
     if (!fixedSize(window) || event->size() == window->minimumSize()
         || window->property(FixedSizeProperty).isValid()
         || (window->windowStates() & Stretched) != 0)
         return false;
-    QPointer<QWindow> guarded(window);
-    QTimer::singleShot(0, window, [guarded] {
-        if (guarded && fixedSize(guarded) && guarded->size() != guarded->minimumSize()
-            && (guarded->windowStates() & Stretched) == 0)
-            guarded->resize(guarded->minimumSize());
-    });
+    window->resize(window->minimumSize());
     return true;
 }
 
