@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QPointer>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
@@ -165,11 +167,30 @@ void WaylandWindows::stateApplied(QWindow* window)
     window->resize(fixed.toSize());
 }
 
+// A size the compositor gave a window. A fixed-size window that the
+// compositor tiles, or a size it sends for a moment the window has already
+// left, is taken by the toolkit although the window can neither grow nor
+// shrink (a tiled window may keep a size of its own; only a maximized one
+// must fill its place, and there the window takes any size for the moment).
+// The window is put back to its size at once, before anything reads it, and
+// the widgets never see the other size.
+bool WaylandWindows::sizeGiven(QWindow* window, const QResizeEvent* event)
+{
+    if (!fixedSize(window) || event->size() == window->minimumSize()
+        || window->property(FixedSizeProperty).isValid()
+        || (window->windowStates() & Stretched) != 0)
+        return false;
+    window->resize(window->minimumSize());
+    return true;
+}
+
 void WaylandWindows::raiseModal()
 {
     m_raisePending = false;
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || !modal->isVisible())
+    // Mapping a window anew moves the keyboard off it and back: the window
+    // below is activated for that moment, which must not map the box again.
+    if (modal == nullptr || !modal->isVisible() || modal->isActiveWindow())
         return;
     // Wayland lets a window ask to be activated, no more: the compositor
     // gives it the keyboard, or, where its user chose so, marks it as asking
@@ -188,6 +209,10 @@ bool WaylandWindows::eventFilter(QObject* watched, QEvent* event)
     case QEvent::WindowStateChange:
         if (event->spontaneous() && watched->isWindowType())
             stateApplied(static_cast<QWindow*>(watched));
+        break;
+    case QEvent::Resize:
+        if (event->spontaneous() && watched->isWindowType())
+            return sizeGiven(static_cast<QWindow*>(watched), static_cast<QResizeEvent*>(event));
         break;
     case QEvent::Show:
         if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
+class QResizeEvent;
 class QWindow;
 
 // What the program does for its windows on a Wayland desktop, where the
@@ -43,6 +44,7 @@ private:
     explicit WaylandWindows(QObject* parent);
     void watchStates(QWindow* window);
     static void stateApplied(QWindow* window);
+    static bool sizeGiven(QWindow* window, const QResizeEvent* event);
     void raiseModal();
 
     bool m_raisePending = false;

@@ -629,18 +629,22 @@ void tst_wayland::exitFromTheKeyboardEndsTheProgram()
     QTRY_VERIFY_WITH_TIMEOUT(theirs(QStringLiteral("* QUESTION *")).focused, Wait);
 
     // The question is the main window's box: its toplevel names the main
-    // window's as its parent.
+    // window's as its parent. The trace names an object "xdg_toplevel@12"
+    // (libwayland before 1.23) or "xdg_toplevel#12".
     const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+    const QString object = QStringLiteral("xdg_toplevel[@#]");
     const auto toplevelTitled = [&](const QString& title) {
-        const QRegularExpression set(QStringLiteral("(xdg_toplevel@\\d+)\\.set_title\\(\"%1\"\\)")
-                                         .arg(QRegularExpression::escape(title)));
+        const QRegularExpression set(QStringLiteral("%1(\\d+)\\.set_title\\(\"%2\"\\)")
+                                         .arg(object, QRegularExpression::escape(title)));
         return set.match(said).captured(1);
     };
     const QString main = toplevelTitled(MainTitle);
     const QString box = toplevelTitled(QStringLiteral("* QUESTION *"));
     QVERIFY2(!main.isEmpty() && !box.isEmpty(), "no titles in the program's Wayland messages");
-    QVERIFY2(said.contains(box + QStringLiteral(".set_parent(") + main + u')'),
-        qPrintable(QStringLiteral("%1 is not made a child of %2").arg(box, main)));
+    const QRegularExpression parent(
+        QStringLiteral("%1%2\\.set_parent\\(%1%3\\)").arg(object, box, main));
+    QVERIFY2(said.contains(parent),
+        qPrintable(QStringLiteral("toplevel %1 is not made a child of %2").arg(box, main)));
 
     // Yes is the default button: Enter ends the program, with status 0.
     QTest::qWait(300);
