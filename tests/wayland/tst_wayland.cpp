@@ -31,6 +31,7 @@
 #include "shell/frmSplash.h"
 #include "shell/frmmain.h"
 #include "support/findchild.h"
+#include "support/mappedlibraries.h"
 #include "support/menuitem.h"
 #include "support/testmain.h"
 #include "swayprobe.h"
@@ -49,23 +50,6 @@ const QString AboutTitle = QStringLiteral("About Dalvent's Ruvud Zelvo Generator
 bool onSway()
 {
     return qEnvironmentVariable("RUVUD_COMPOSITOR") == QLatin1String("sway");
-}
-
-// The OpenGL driver's shared objects mapped into this process.
-QStringList mappedGlDriver()
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return { QStringLiteral("(cannot read /proc/self/maps)") };
-    QStringList found;
-    for (const QByteArray& line : maps.readAll().split('\n')) {
-        const QByteArray name = line.mid(line.lastIndexOf('/') + 1);
-        const bool driver = name.contains("_dri.so") || name.startsWith("libLLVM")
-            || name.startsWith("libEGL_mesa") || name.startsWith("libgallium");
-        if (driver && !found.contains(QString::fromLocal8Bit(name)))
-            found << QString::fromLocal8Bit(name);
-    }
-    return found;
 }
 
 // This process's window with the title, as sway shows it.

@@ -10,6 +10,7 @@
 #include "shell/frmmain.h"
 #include "support/emptyfolders.h"
 #include "support/findchild.h"
+#include "support/mappedlibraries.h"
 #include "support/testmain.h"
 #include "web/browserloader.h"
 #include "web/linkcommands.h"
@@ -36,23 +37,6 @@ constexpr int Wait = 30000;
 // The colour that fills the page.
 const QColor PageColour(32, 160, 96);
 const QString PageTitle = QStringLiteral("Coloured page");
-
-// The OpenGL driver's shared objects mapped into this process.
-QStringList mappedGlDriver()
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return { QStringLiteral("(cannot read /proc/self/maps)") };
-    QStringList found;
-    for (const QByteArray& line : maps.readAll().split('\n')) {
-        const QByteArray name = line.mid(line.lastIndexOf('/') + 1);
-        const bool driver = name.contains("_dri.so") || name.startsWith("libLLVM")
-            || name.startsWith("libGLX_mesa") || name.startsWith("libgallium");
-        if (driver && !found.contains(QString::fromLocal8Bit(name)))
-            found << QString::fromLocal8Bit(name);
-    }
-    return found;
-}
 
 // The share of the view's pixels on screen that have the page's colour.
 double pageColourShare(QWidget* browser)

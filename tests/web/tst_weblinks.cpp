@@ -2,7 +2,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFrame>
-#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -18,6 +17,7 @@
 #include "platform/product.h"
 #include "platform/ruvud.h"
 #include "support/findchild.h"
+#include "support/mappedlibraries.h"
 #include "support/seams.h"
 #include "support/testmain.h"
 #include "web/browserloader.h"
@@ -31,19 +31,8 @@ constexpr int Wait = 20000;
 // The shared objects of the web engine mapped into this process.
 QStringList mappedWebEngine()
 {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return { QStringLiteral("(cannot read /proc/self/maps)") };
-    QStringList found;
-    for (const QByteArray& line : maps.readAll().split('\n')) {
-        const int slash = line.lastIndexOf('/');
-        if (slash >= 0 && line.mid(slash + 1).startsWith("libQt6WebEngine")) {
-            const QString name = QString::fromLocal8Bit(line.mid(slash + 1));
-            if (!found.contains(name))
-                found << name;
-        }
-    }
-    return found;
+    return mappedLibraries(
+        [](const QByteArray& name) { return name.startsWith("libQt6WebEngine"); });
 }
 
 // The program's main window, driven as a user drives it: a control on a
