@@ -35,6 +35,7 @@
 #include "support/emptyfolders.h"
 #include "support/findchild.h"
 #include "support/menuitem.h"
+#include "support/modalwatcher.h"
 #include "support/seams.h"
 #include "support/testmain.h"
 #include "web/browserloader.h"
@@ -55,74 +56,6 @@ XProbe::Window xid(QWidget* window)
 struct Seen {
     QString title;
     bool taskbar = false;
-};
-
-// While an action runs, answers every modal window that comes up: reads what
-// the desktop shows of it, then takes the next of the given steps on it
-// ("Yes" or "No" for a question, "click:NAME" for a control of the window,
-// anything else or none left: close it). A modal window that comes back
-// after a window of its own has closed is closed.
-class ModalWatcher : public QObject
-{
-public:
-    ModalWatcher(XProbe& probe, QStringList steps)
-        : m_probe(probe)
-        , m_steps(std::move(steps))
-    {
-        m_poll.setInterval(10);
-        connect(&m_poll, &QTimer::timeout, this, &ModalWatcher::tick);
-        m_poll.start();
-    }
-
-    QList<Seen> seen;
-
-private:
-    void tick()
-    {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (m_pending || modal == nullptr || !modal->isVisible() || modal->windowHandle() == nullptr
-            || !modal->windowHandle()->isExposed())
-            return;
-        QString step = QStringLiteral("close");
-        if (!m_known.contains(modal)) {
-            m_known.append(modal);
-            seen.append({ m_probe.name(xid(modal)), m_probe.hasTaskbarButton(xid(modal)) });
-            if (!m_steps.isEmpty())
-                step = m_steps.takeFirst();
-        }
-        m_pending = true;
-        QPointer<QWidget> target(modal);
-        QTimer::singleShot(0, this, [this, target, step] {
-            m_pending = false;
-            if (target)
-                act(target, step);
-        });
-    }
-
-    static void act(QWidget* modal, const QString& step)
-    {
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            if (step == QStringLiteral("Yes") || step == QStringLiteral("No")) {
-                box->button(step == QStringLiteral("Yes") ? QMessageBox::Yes : QMessageBox::No)
-                    ->click();
-                return;
-            }
-        }
-        if (step.startsWith(QStringLiteral("click:"))) {
-            QWidget* control = modal->findChild<QWidget*>(step.mid(6));
-            if (control != nullptr) {
-                QTest::mouseClick(control, Qt::LeftButton);
-                return;
-            }
-        }
-        modal->close();
-    }
-
-    XProbe& m_probe;
-    QStringList m_steps;
-    QTimer m_poll;
-    QList<QPointer<QWidget>> m_known;
-    bool m_pending = false;
 };
 
 } // namespace
@@ -305,7 +238,9 @@ void tst_desktop::windowsAsTheDesktopShowsThem()
 
     QList<Seen> seen;
     {
-        ModalWatcher watcher(m_probe, steps);
+        ModalWatcher<Seen> watcher(steps, [this](QWidget* modal) {
+            return Seen { m_probe.name(xid(modal)), m_probe.hasTaskbarButton(xid(modal)) };
+        });
         if (QWidget* window = this->open(open)) {
             QVERIFY(QTest::qWaitForWindowExposed(window));
             QTRY_VERIFY_WITH_TIMEOUT(m_probe.viewable(xid(window)), Wait);

@@ -33,6 +33,7 @@
 #include "support/findchild.h"
 #include "support/mappedlibraries.h"
 #include "support/menuitem.h"
+#include "support/modalwatcher.h"
 #include "support/testmain.h"
 #include "swayprobe.h"
 #include "web/browserloader.h"
@@ -67,78 +68,20 @@ struct Seen {
     QString appId;
 };
 
-// While an action runs, answers every modal window that comes up: reads the
-// window sway gives the keyboard, then takes the next of the given steps on
-// it ("Yes" or "No" for a question, "click:NAME" for a control of the window,
-// anything else or none left: close it).
-class ModalWatcher : public QObject
+// What sway shows of a modal window: the window it gives the keyboard once
+// the window is mapped.
+Seen focusedView(QWidget* modal)
 {
-public:
-    explicit ModalWatcher(QStringList steps)
-        : m_steps(std::move(steps))
-    {
-        m_poll.setInterval(20);
-        connect(&m_poll, &QTimer::timeout, this, &ModalWatcher::tick);
-        m_poll.start();
-    }
-
-    QList<Seen> seen;
-
-private:
-    void tick()
-    {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (m_pending || modal == nullptr || !modal->isVisible() || modal->windowHandle() == nullptr
-            || !modal->windowHandle()->isExposed())
-            return;
-        QString step = QStringLiteral("close");
-        if (!m_known.contains(modal)) {
-            m_known.append(modal);
-            // The compositor gives a new window the keyboard once it is mapped.
-            SwayProbe::View view;
-            const QString title = modal->windowTitle();
-            (void)QTest::qWaitFor(
-                [&] {
-                    view = SwayProbe::focused();
-                    return view.title == title;
-                },
-                Wait);
-            seen.append({ view.title, view.appId });
-            if (!m_steps.isEmpty())
-                step = m_steps.takeFirst();
-        }
-        m_pending = true;
-        QPointer<QWidget> target(modal);
-        QTimer::singleShot(0, this, [this, target, step] {
-            m_pending = false;
-            if (target)
-                act(target, step);
-        });
-    }
-
-    static void act(QWidget* modal, const QString& step)
-    {
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            if (step == QStringLiteral("Yes") || step == QStringLiteral("No")) {
-                box->button(step == QStringLiteral("Yes") ? QMessageBox::Yes : QMessageBox::No)
-                    ->click();
-                return;
-            }
-        }
-        if (step.startsWith(QStringLiteral("click:"))) {
-            if (auto* control = modal->findChild<QWidget*>(step.mid(6))) {
-                QTest::mouseClick(control, Qt::LeftButton);
-                return;
-            }
-        }
-        modal->close();
-    }
-
-    QStringList m_steps;
-    QTimer m_poll;
-    QList<QPointer<QWidget>> m_known;
-    bool m_pending = false;
-};
+    SwayProbe::View view;
+    const QString title = modal->windowTitle();
+    (void)QTest::qWaitFor(
+        [&] {
+            view = SwayProbe::focused();
+            return view.title == title;
+        },
+        Wait);
+    return { view.title, view.appId };
+}
 
 } // namespace
 
@@ -303,7 +246,7 @@ void tst_wayland::windowsAsTheCompositorShowsThem()
 
     QList<Seen> seen;
     {
-        ModalWatcher watcher(steps);
+        ModalWatcher<Seen> watcher(steps, focusedView);
         if (QWidget* window = this->open(open)) {
             QVERIFY(QTest::qWaitForWindowExposed(window));
             const QString title = titles.constFirst();
@@ -519,7 +462,7 @@ void tst_wayland::printReachesTheQueue()
         QSKIP(qPrintable(QStringLiteral("no private CUPS scheduler: ") + m_cupsProblem));
     }
     {
-        ModalWatcher watcher({ QStringLiteral("Yes") });
+        ModalWatcher<Seen> watcher({ QStringLiteral("Yes") }, focusedView);
         open(QStringLiteral("Print"));
     }
     QTRY_COMPARE_WITH_TIMEOUT(m_cups.jobDocuments().size(), 1, Wait);
