@@ -17,19 +17,22 @@
 
 namespace {
 
-// The windows by class name. The browser window lives in a module of its
-// own; its class name is enough to find it here.
+// The windows by class name: the shell's own here, those of the layers above
+// (the browser, in a module of its own) as they register.
 struct WindowRole {
-    const char* className;
+    QLatin1String className;
     QAccessible::Role role;
 };
 
-constexpr WindowRole Windows[] = {
-    { "frmSplash", QAccessible::Window },
-    { "frmHelp", QAccessible::Window },
-    { "frmabout", QAccessible::Dialog },
-    { "frmBrowser", QAccessible::Window },
-};
+QList<WindowRole>& windows()
+{
+    static QList<WindowRole> known {
+        { QLatin1String("frmSplash"), QAccessible::Window },
+        { QLatin1String("frmHelp"), QAccessible::Window },
+        { QLatin1String("frmabout"), QAccessible::Dialog },
+    };
+    return known;
+}
 
 // A label with neither text nor picture says nothing to a reader.
 bool saysNothing(const QWidget* widget)
@@ -264,6 +267,11 @@ Q_CONSTRUCTOR_FUNCTION(installFactory)
 
 namespace WindowAccessibility {
 
+void addWindowClass(const char* className, QAccessible::Role role)
+{
+    windows().append({ QLatin1String(className), role });
+}
+
 QAccessibleInterface* factory(const QString& className, QObject* object)
 {
     if (object == qApp && className == QLatin1String("RuvudApplication"))
@@ -282,8 +290,8 @@ QAccessibleInterface* factory(const QString& className, QObject* object)
     }
     // The name first: every object that any reader asks about passes by here,
     // the web engine's half-made ones included, and only ours are looked at.
-    for (const WindowRole& window : Windows) {
-        if (className != QLatin1String(window.className))
+    for (const WindowRole& window : windows()) {
+        if (className != window.className)
             continue;
         auto* widget = qobject_cast<QWidget*>(object);
         if (widget == nullptr || !widget->isWindow())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QString>
 
 class QObject;
@@ -18,5 +19,10 @@ namespace WindowAccessibility {
 // names; it answers null for every other object. Installed when the library
 // is loaded.
 QAccessibleInterface* factory(const QString& className, QObject* object);
+
+// Shows the windows of a class of a layer above as windows too (with `role`);
+// `className` is the class's meta-object name and must outlive the run (a
+// string literal). Called before the first window of that class is made.
+void addWindowClass(const char* className, QAccessible::Role role);
 
 } // namespace WindowAccessibility

@@ -2,11 +2,26 @@
 #include "browsermodule.h"
 
 #include "frmBrowser.h"
+#include "shell/windowaccessibility.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+
+namespace {
+
+// A screen reader sees the browser as a window, named by its caption, as it
+// sees the shell's secondary windows; registered as the module loads.
+void showBrowserAsWindow()
+{
+    WindowAccessibility::addWindowClass(
+        frmBrowser::staticMetaObject.className(), QAccessible::Window);
+}
+
+} // namespace
+
+Q_CONSTRUCTOR_FUNCTION(showBrowserAsWindow)
 
 extern "C" Q_DECL_EXPORT const char* ruvud_browser_problem()
 {
