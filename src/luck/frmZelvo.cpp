@@ -5,7 +5,7 @@
 #include "platform/caption.h"
 #include "platform/designfont.h"
 #include "platform/messagebox.h"
-#include "platform/picturelabel.h"
+#include "platform/clickablelabel.h"
 #include "platform/ruvud.h"
 #include "platform/twips.h"
 #include "platform/windowowner.h"
@@ -181,14 +181,14 @@ void frmZelvo::createControls()
     setTabOrder(Text1, CMDOK);
     setTabOrder(CMDOK, Command1);
 
-    lblinstruct = new PictureLabel(this);
+    lblinstruct = new ClickableLabel(this);
     lblinstruct->setObjectName(QStringLiteral("lblinstruct"));
     Twips::place(lblinstruct, 1800, 360, 5160, 300);
     lblinstruct->setFont(DesignFont::make(QStringLiteral("MS Sans Serif"), 12, true));
     lblinstruct->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Caption::setLabel(lblinstruct, QStringLiteral("Click Here To Learn More About Zelvo . . ."));
     lblinstruct->setProperty("tag", QStringLiteral("0"));
-    connect(lblinstruct, &PictureLabel::clicked, this, &frmZelvo::lblinstruct_Click);
+    connect(lblinstruct, &ClickableLabel::clicked, this, &frmZelvo::lblinstruct_Click);
     // The keyboard reaches it after the buttons; Return and space slide the
     // explanation as a click does.
     lblinstruct->setFocusPolicy(Qt::StrongFocus);

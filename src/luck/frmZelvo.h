@@ -6,7 +6,7 @@
 #include <QTextCursor>
 #include <QList>
 
-class PictureLabel;
+class ClickableLabel;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -75,7 +75,7 @@ private:
     QPlainTextEdit* Text1 = nullptr;
     QPushButton* CMDOK = nullptr;
     QPushButton* Command1 = nullptr;
-    PictureLabel* lblinstruct = nullptr;
+    ClickableLabel* lblinstruct = nullptr;
     QGroupBox* Frame1 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;

@@ -19,7 +19,7 @@ std::function<void(const QString&, QSize)> g_drawnHook;
 
 // The picture at a size in device pixels: the drawing made at build time if
 // there is one, else drawn now.
-QImage made(const QString& name, QSize device)
+QImage bakedOrDrawn(const QString& name, QSize device)
 {
     const QResource baked(Artwork::bakedPath(name, device));
     const qint64 bytes = qint64(device.width()) * device.height() * 4;
@@ -66,7 +66,7 @@ public:
         QPixmap pixmap;
         if (QPixmapCache::find(key, &pixmap))
             return pixmap;
-        pixmap = QPixmap::fromImage(made(m_name, actual));
+        pixmap = QPixmap::fromImage(bakedOrDrawn(m_name, actual));
         if (mode != QIcon::Normal && qobject_cast<QApplication*>(QCoreApplication::instance())) {
             QStyleOption option;
             option.palette = QApplication::palette();
@@ -153,7 +153,7 @@ QPixmap pixmap(const QString& name, QSize logicalSize, qreal devicePixelRatio)
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap))
         return pixmap;
-    pixmap = QPixmap::fromImage(made(name, device));
+    pixmap = QPixmap::fromImage(bakedOrDrawn(name, device));
     pixmap.setDevicePixelRatio(devicePixelRatio);
     QPixmapCache::insert(key, pixmap);
     return pixmap;

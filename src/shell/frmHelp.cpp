@@ -4,7 +4,7 @@
 #include "shell/zelvotext.h"
 #include "platform/caption.h"
 #include "platform/designfont.h"
-#include "platform/settings.h"
+#include "platform/buildsettings.h"
 #include "platform/taskbar.h"
 #include "platform/twips.h"
 #include "platform/windowowner.h"
@@ -65,7 +65,7 @@ QList<HelpLabel> helpLabels()
                 "-- Save/Open a detailed record of your lottery numbers and the results.") },
         { "Label10", 8040, 11175, 375,
             QStringLiteral("-- Please send your comments, questions, ideas, concerns to:   ")
-                + Settings::contactEmail() },
+                + BuildSettings::contactEmail() },
     };
 }
 

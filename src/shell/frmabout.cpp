@@ -4,9 +4,9 @@
 #include "platform/designfont.h"
 #include "platform/messagebox.h"
 #include "platform/modalshow.h"
-#include "platform/picturelabel.h"
+#include "platform/clickablelabel.h"
 #include "platform/product.h"
-#include "platform/settings.h"
+#include "platform/buildsettings.h"
 #include "platform/twips.h"
 #include "platform/urlopener.h"
 #include "platform/windowplacement.h"
@@ -76,18 +76,18 @@ void frmabout::createLabels()
         label->setPalette(palette);
     }
 
-    m_lblemail = new PictureLabel(this);
+    m_lblemail = new ClickableLabel(this);
     m_lblemail->setObjectName(QStringLiteral("lblemail"));
     m_lblemail->setFont(DesignFont::standard());
     m_lblemail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Caption::setLabel(m_lblemail, Settings::contactEmail());
+    Caption::setLabel(m_lblemail, BuildSettings::contactEmail());
     QPalette palette = m_lblemail->palette();
     palette.setColor(QPalette::WindowText, QColor(0, 0, 192));
     m_lblemail->setPalette(palette);
     m_lblemail->setCursor(Qt::PointingHandCursor);
     Twips::place(m_lblemail, 3120, 2040, 2910, 195);
     m_lblemail->adjustSize();
-    connect(m_lblemail, &PictureLabel::clicked, this, &frmabout::lblemail_Click);
+    connect(m_lblemail, &ClickableLabel::clicked, this, &frmabout::lblemail_Click);
     // A keyboard stop after OK; Return and space open the address as a click
     // does.
     m_lblemail->setFocusPolicy(Qt::StrongFocus);
@@ -134,10 +134,10 @@ void frmabout::lblemail_Click()
 {
     // The desktop opens the address in the user's default web browser; the
     // window stays open.
-    if (!UrlOpener::open(Settings::webmailUrl()))
+    if (!UrlOpener::open(BuildSettings::webmailUrl()))
         MessageBox::information(this,
             QStringLiteral("Your web browser could not be started to open ")
-                + Settings::webmailUrl().toString() + u'.',
+                + BuildSettings::webmailUrl().toString() + u'.',
             QStringLiteral("Contact."));
 }
 

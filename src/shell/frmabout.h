@@ -6,7 +6,7 @@
 class QFrame;
 class QLabel;
 class QPushButton;
-class PictureLabel;
+class ClickableLabel;
 
 // The about window: version, notice, maker and a contact label that opens
 // the web-mail site in the user's browser. Shown modally; each opening
@@ -33,6 +33,6 @@ private:
     void lblemail_Click();
 
     QSvgRenderer m_background { QStringLiteral(":/artwork/about_background.svg") };
-    PictureLabel* m_lblemail = nullptr;
+    ClickableLabel* m_lblemail = nullptr;
     QPushButton* m_cmdok = nullptr;
 };

@@ -8,7 +8,7 @@
 #include "platform/beep.h"
 #include "platform/buttonkeys.h"
 #include "platform/messagebox.h"
-#include "platform/picturelabel.h"
+#include "platform/clickablelabel.h"
 #include "platform/product.h"
 #include "platform/ruvud.h"
 #include "platform/twips.h"
@@ -188,7 +188,7 @@ void frmmain::createMenuPanel()
     // The pictures are numbered from 0, the games from 1.
     for (const GameInfo& game : GameCatalogue) {
         const int i = game.id - 1;
-        auto* picture = new PictureLabel(panel);
+        auto* picture = new ClickableLabel(panel);
         picture->setObjectName(ControlArray::name(QStringLiteral("imgpic"), i));
         place(picture, game.layout.menuPicture);
         picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -203,30 +203,31 @@ void frmmain::createMenuPanel()
         picture->setFocusPolicy(Qt::StrongFocus);
         picture->setFocusMark(false);
         const auto index = static_cast<std::int16_t>(i);
-        connect(picture, &PictureLabel::mouseMoved, this, [this, index] {
+        connect(picture, &ClickableLabel::mouseMoved, this, [this, index] {
             m_frameFollowsKeys = false;
             HighlightPicture(index);
         });
-        connect(picture, &PictureLabel::focusEntered, this, [this, index](Qt::FocusReason reason) {
-            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
-                m_frameFollowsKeys = true;
-                HighlightPicture(index);
-            }
-        });
-        connect(picture, &PictureLabel::clicked, this, [this, index] { imgpic_Click(index); });
+        connect(
+            picture, &ClickableLabel::focusEntered, this, [this, index](Qt::FocusReason reason) {
+                if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+                    m_frameFollowsKeys = true;
+                    HighlightPicture(index);
+                }
+            });
+        connect(picture, &ClickableLabel::clicked, this, [this, index] { imgpic_Click(index); });
         if (i > 0)
             setTabOrder(m_pictures[i - 1], picture);
         m_pictures[i] = picture;
     }
 
-    auto* custom = new PictureLabel(panel);
+    auto* custom = new ClickableLabel(panel);
     custom->setObjectName(QStringLiteral("Label1"));
     custom->setFont(titleFont);
     custom->setText(QStringLiteral("Custom"));
     Twips::place(custom, 5400, 3120, 1215, 420);
     custom->adjustSize();
     custom->setToolTip(text(customGame().layout.menuTooltip));
-    connect(custom, &PictureLabel::clicked, this, &frmmain::Label1_Click);
+    connect(custom, &ClickableLabel::clicked, this, &frmmain::Label1_Click);
 }
 
 QAbstractButton* frmmain::createButton(QFrame* panel, const QString& array, std::int16_t index,
@@ -269,12 +270,12 @@ QAbstractButton* frmmain::createBackButton(QFrame* panel, std::int16_t index)
 void frmmain::createGamePanel(const GameInfo& game)
 {
     QFrame* panel = m_panels[game.id];
-    const GameLayout& spec = game.layout;
+    const GameLayout& gameLayout = game.layout;
 
     QAbstractButton* back = createBackButton(panel, game.id);
     QAbstractButton* rules
         = createButton(panel, QStringLiteral("cmdrules"), game.id, QStringLiteral("&Rules"), 120,
-            spec.rulesTop, 1455, 375, false, QString::fromUtf8(RulesTooltip));
+            gameLayout.rulesTop, 1455, 375, false, QString::fromUtf8(RulesTooltip));
     const auto [zelvo, generate, clear] = createCommandButtons(panel, game);
     setTabOrder(back, clear);
     setTabOrder(clear, generate);
@@ -282,14 +283,14 @@ void frmmain::createGamePanel(const GameInfo& game)
     setTabOrder(zelvo, rules);
 
     // The result label only points at the logo; its background is the panel's.
-    makeLabel(panel, name(spec.resultLabel), text(spec.resultCaption), DesignFont::standard(), 1680,
-        240, 4695, 255, false);
+    makeLabel(panel, name(gameLayout.resultLabel), text(gameLayout.resultCaption),
+        DesignFont::standard(), 1680, 240, 4695, 255, false);
 
-    auto* logo = new PictureLabel(panel);
-    logo->setObjectName(name(spec.logoName));
-    place(logo, spec.logo);
-    logo->setPixmap(artwork(spec, logo, devicePixelRatioF()));
-    logo->setToolTip(text(spec.logoTooltip));
+    auto* logo = new ClickableLabel(panel);
+    logo->setObjectName(name(gameLayout.logoName));
+    place(logo, gameLayout.logo);
+    logo->setPixmap(artwork(gameLayout, logo, devicePixelRatioF()));
+    logo->setToolTip(text(gameLayout.logoTooltip));
     logo->setAccessibleName(name(game.name) + QStringLiteral(" results"));
     logo->setAccessibleDescription(logo->toolTip());
     logo->setCursor(Qt::PointingHandCursor);
@@ -304,7 +305,7 @@ void frmmain::createGamePanel(const GameInfo& game)
 
 void frmmain::createNumberFrame(QFrame* panel, const GameInfo& info)
 {
-    const GameLayout& spec = info.layout;
+    const GameLayout& gameLayout = info.layout;
 
     // The font before the title: a title set first is measured in a font
     // that nothing shows.
@@ -316,7 +317,7 @@ void frmmain::createNumberFrame(QFrame* panel, const GameInfo& info)
     // role to an active window border.
     setBackground(frame, QApplication::palette().color(QPalette::Active, QPalette::Window),
         QApplication::palette().color(QPalette::Active, QPalette::WindowText));
-    Twips::place(frame, spec.frameLeft, spec.frameTop, spec.frameWidth, 1095);
+    Twips::place(frame, gameLayout.frameLeft, gameLayout.frameTop, gameLayout.frameWidth, 1095);
     const QFont numberFont = DesignFont::make(QStringLiteral("Bradley Hand ITC"), 20.25, true);
     for (int k = 0; k < info.count; ++k) {
         auto* label = new QLabel(frame);
@@ -329,7 +330,7 @@ void frmmain::createNumberFrame(QFrame* panel, const GameInfo& info)
             QApplication::palette().color(QPalette::ButtonText));
         label->setAccessibleDescription(
             QStringLiteral("%1 number %2 of %3").arg(name(info.name)).arg(k + 1).arg(info.count));
-        Twips::place(label, spec.firstNumberLeft + 720 * k, 360, 300, 570);
+        Twips::place(label, gameLayout.firstNumberLeft + 720 * k, 360, 300, 570);
         NumberLabel::show(label, NumberLabel::Placeholder);
     }
 }
@@ -366,7 +367,7 @@ frmmain::CommandButtons frmmain::createCommandButtons(QFrame* panel, const GameI
 void frmmain::createCustomPanel(const GameInfo& game)
 {
     QFrame* panel = m_panels[game.id];
-    auto* icon = new PictureLabel(panel);
+    auto* icon = new ClickableLabel(panel);
     icon->setObjectName(name(game.layout.logoName));
     place(icon, game.layout.logo);
     icon->setPixmap(artwork(game.layout, icon, devicePixelRatioF()));
@@ -480,7 +481,7 @@ void frmmain::cmdback_Click(std::int16_t)
     // The focus never stays on the panel just left: it goes to the picture
     // of that game.
     if (fromGame) {
-        PictureLabel* picture = m_pictures[m_lastPicture];
+        ClickableLabel* picture = m_pictures[m_lastPicture];
         if (m_frameFollowsKeys)
             HighlightPicture(m_lastPicture);
         picture->setFocus(Qt::OtherFocusReason);

@@ -14,7 +14,7 @@ class QFrame;
 class QKeyEvent;
 class QLabel;
 class QMenu;
-class PictureLabel;
+class ClickableLabel;
 
 // The main window: seven panels stacked on one spot, the game menu (panel 0)
 // and the game panels 1 to 6, of which exactly one is visible.
@@ -81,7 +81,7 @@ private:
 
     QWidget* m_client = nullptr;
     std::array<QFrame*, PanelCount> m_panels {};
-    std::array<PictureLabel*, GameCatalogue.size()> m_pictures {};
+    std::array<ClickableLabel*, GameCatalogue.size()> m_pictures {};
     std::array<QAbstractButton*, PanelCount> m_addZelvo {}; // by panel; none on panel 0
     std::array<QAbstractButton*, PanelCount> m_back {}; // by panel; none on panel 0
     QLabel* m_title = nullptr;

@@ -3,7 +3,7 @@
 #include "browserloader.h"
 #include "linktable.h"
 #include "platform/failure.h"
-#include "platform/picturelabel.h"
+#include "platform/clickablelabel.h"
 #include "platform/ruvud.h"
 
 #include <QAction>
@@ -70,8 +70,8 @@ void attach(QWidget& window)
     for (const Link& link : linkTable()) {
         const QString trigger = QLatin1String(link.trigger);
         const auto run = [command = link.run] { Failure::guard(command); };
-        if (auto* picture = window.findChild<PictureLabel*>(trigger))
-            QObject::connect(picture, &PictureLabel::clicked, picture, run);
+        if (auto* picture = window.findChild<ClickableLabel*>(trigger))
+            QObject::connect(picture, &ClickableLabel::clicked, picture, run);
         else if (auto* action = window.findChild<QAction*>(trigger))
             QObject::connect(action, &QAction::triggered, action, run);
     }

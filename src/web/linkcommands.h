@@ -19,7 +19,7 @@ void mnuFileInternetZodiac_Click();
 void mnuFileCndInfo_Click();
 
 // Connects each row of the link table to its trigger under `window`, found by
-// name: the clicked() of the PictureLabels and the triggered() of the actions.
+// name: the clicked() of the ClickableLabels and the triggered() of the actions.
 void attach(QWidget& window);
 
 } // namespace Web

@@ -12,7 +12,7 @@
 #include "shell/artwork.h"
 #include "shell/frmSplash.h"
 #include "shell/frmmain.h"
-#include "platform/picturelabel.h"
+#include "platform/clickablelabel.h"
 #include "support/findchild.h"
 #include "support/testmain.h"
 
@@ -106,8 +106,9 @@ void TestArtwork::menuAndPanelShareTheirLogos()
         { "imgpic_5", "imgcustom_6" },
     };
     for (const auto& pair : pairs) {
-        const QPixmap menu = namedChild<PictureLabel>(window, QLatin1String(pair.menu))->pixmap();
-        const QPixmap panel = namedChild<PictureLabel>(window, QLatin1String(pair.panel))->pixmap();
+        const QPixmap menu = namedChild<ClickableLabel>(window, QLatin1String(pair.menu))->pixmap();
+        const QPixmap panel
+            = namedChild<ClickableLabel>(window, QLatin1String(pair.panel))->pixmap();
         QVERIFY2(!menu.isNull(), pair.menu);
         QVERIFY2(menu.cacheKey() == panel.cacheKey(),
             qPrintable(QStringLiteral("%1 and %2 were drawn apart")

@@ -6,7 +6,7 @@
 
 #include "app/startup.h"
 #include "shell/frmHelp.h"
-#include "platform/settings.h"
+#include "platform/buildsettings.h"
 #include "platform/twips.h"
 #include "shell/frmmain.h"
 #include "support/designtable.h"
@@ -117,7 +117,7 @@ void TestFrmHelp::looksAsDesigned()
             "-- Save/Open a detailed record of your lottery numbers and the results."),
         label("Label10", 8040, 11175, 375,
             "-- Please send your comments, questions, ideas, concerns to:   "
-                + Settings::contactEmail()),
+                + BuildSettings::contactEmail()),
     };
 
     frmHelp* help = chooseHelp();

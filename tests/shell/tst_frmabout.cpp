@@ -10,7 +10,7 @@
 #include "app/startup.h"
 #include "platform/caption.h"
 #include "shell/frmabout.h"
-#include "platform/settings.h"
+#include "platform/buildsettings.h"
 #include "platform/twips.h"
 #include "shell/frmmain.h"
 #include "support/designtable.h"
@@ -126,7 +126,7 @@ void TestFrmAbout::looksAsDesigned()
             .width = 2910,
             .height = 195,
             .sizedToText = true,
-            .caption = Settings::contactEmail(),
+            .caption = BuildSettings::contactEmail(),
             .foreground = QColor(0, 0, 192),
             .back = Back::Transparent },
         { .name = "Picture1",
@@ -246,7 +246,7 @@ void TestFrmAbout::closes()
 void TestFrmAbout::contactLabelOpensWebmail()
 {
     UrlCatcher catcher;
-    const QUrl webmail = Settings::webmailUrl();
+    const QUrl webmail = BuildSettings::webmailUrl();
     QVERIFY(webmail.isValid());
     QVERIFY(webmail.path().isEmpty() || webmail.path() == "/");
     QDesktopServices::setUrlHandler(webmail.scheme(), &catcher, "open");
@@ -273,11 +273,11 @@ void TestFrmAbout::contactLabelTellsWhenNoBrowserStarts()
         QVERIFY(about->isVisible());
         QTest::mouseClick(namedChild<QPushButton>(*about, QStringLiteral("cmdok")), Qt::LeftButton);
     });
-    QCOMPARE(opener.urls(), QList<QUrl> { Settings::webmailUrl() });
+    QCOMPARE(opener.urls(), QList<QUrl> { BuildSettings::webmailUrl() });
     QCOMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->last().title, "Contact.");
     QCOMPARE(m_boxes->last().icon, MessageBox::Icon::Information);
-    QVERIFY(m_boxes->last().text.contains(Settings::webmailUrl().toString()));
+    QVERIFY(m_boxes->last().text.contains(BuildSettings::webmailUrl().toString()));
 }
 
 RUVUD_TEST_MAIN(TestFrmAbout)

@@ -7,7 +7,7 @@
 
 #include "app/startup.h"
 #include "shell/frmmain.h"
-#include "platform/picturelabel.h"
+#include "platform/clickablelabel.h"
 #include "platform/ruvud.h"
 #include "platform/twips.h"
 #include "support/seams.h"
@@ -148,7 +148,7 @@ void TestFrmMain::picturesOpenTheirGames()
 {
     QFETCH(int, picture);
     QTest::mouseClick(
-        child<PictureLabel>(QStringLiteral("imgpic_%1").arg(picture)), Qt::LeftButton);
+        child<ClickableLabel>(QStringLiteral("imgpic_%1").arg(picture)), Qt::LeftButton);
     QCOMPARE(m_window->visiblePanel(), picture + 1);
     int visible = 0;
     for (int i = 0; i < frmmain::PanelCount; ++i)
@@ -202,16 +202,16 @@ void TestFrmMain::pictureFrameFollowsTheMouse()
     auto framed = [this] {
         QList<int> indices;
         for (int i = 0; i <= 5; ++i) {
-            if (child<PictureLabel>(QStringLiteral("imgpic_%1").arg(i))->frameShape()
+            if (child<ClickableLabel>(QStringLiteral("imgpic_%1").arg(i))->frameShape()
                 != QFrame::NoFrame)
                 indices << i;
         }
         return indices;
     };
     QCOMPARE(framed(), QList<int>());
-    QTest::mouseMove(child<PictureLabel>(QStringLiteral("imgpic_2")));
+    QTest::mouseMove(child<ClickableLabel>(QStringLiteral("imgpic_2")));
     QTRY_COMPARE(framed(), QList<int>({ 2 }));
-    QTest::mouseMove(child<PictureLabel>(QStringLiteral("imgpic_5")));
+    QTest::mouseMove(child<ClickableLabel>(QStringLiteral("imgpic_5")));
     QTRY_COMPARE(framed(), QList<int>({ 5 }));
     // Leaving the pictures keeps the last frame, also across a game panel.
     QTest::mouseMove(m_window->fraMenu(0), QPoint(2, 2));
@@ -232,7 +232,7 @@ void TestFrmMain::customIsAnnounced()
     QFETCH(QString, control);
     MessageBoxRecorder boxes;
     BeepRecorder beeps;
-    QTest::mouseClick(child<PictureLabel>(control), Qt::LeftButton);
+    QTest::mouseClick(child<ClickableLabel>(control), Qt::LeftButton);
     QCOMPARE(beeps.count(), 1);
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.last().text, QStringLiteral("This is comming in the next version."));
@@ -311,7 +311,7 @@ void TestFrmMain::keyboardReachesEveryGame()
     auto framed = [this] {
         QStringList names;
         for (int i = 0; i < 6; ++i) {
-            auto* picture = child<PictureLabel>(QStringLiteral("imgpic_%1").arg(i));
+            auto* picture = child<ClickableLabel>(QStringLiteral("imgpic_%1").arg(i));
             if (picture->frameShape() != QFrame::NoFrame)
                 names << picture->objectName();
         }

@@ -7,7 +7,7 @@
 
 #include "app/startup.h"
 #include "shell/frmmain.h"
-#include "platform/picturelabel.h"
+#include "platform/clickablelabel.h"
 #include "platform/twips.h"
 #include "support/findchild.h"
 #include "support/testmain.h"
@@ -44,11 +44,11 @@ void TestHighDpi::artworkIsDrawnForTheScreen()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     for (const char* name : { "imgpic_0", "imgpic_5", "imglotto649", "imgsuper7", "imgcustom_6" }) {
         const QPixmap pixmap
-            = namedChild<PictureLabel>(window, QString::fromLatin1(name))->pixmap();
+            = namedChild<ClickableLabel>(window, QString::fromLatin1(name))->pixmap();
         QVERIFY2(pixmap.devicePixelRatio() == 2.0, name);
         QCOMPARE(pixmap.size(), pixmap.deviceIndependentSize().toSize() * 2);
     }
-    QCOMPARE(namedChild<PictureLabel>(window, "imgpic_0")->pixmap().deviceIndependentSize(),
+    QCOMPARE(namedChild<ClickableLabel>(window, "imgpic_0")->pixmap().deviceIndependentSize(),
         QSizeF(96, 76));
 }
 

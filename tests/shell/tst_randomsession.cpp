@@ -34,7 +34,7 @@
 #include "shell/menucommands.h"
 #include "platform/messagebox.h"
 #include "platform/pageprinter.h"
-#include "platform/picturelabel.h"
+#include "platform/clickablelabel.h"
 #include "platform/ruvud.h"
 #include "support/findchild.h"
 #include "support/menuitem.h"
@@ -261,13 +261,13 @@ QList<TestRandomSession::Action> TestRandomSession::possibleActions()
         for (int i = 0; i <= 5; ++i) {
             const QString name = QStringLiteral("imgpic_%1").arg(i);
             actions.append({ QStringLiteral("click ") + name,
-                [this, name] { QTest::mouseClick(child<PictureLabel>(name), Qt::LeftButton); } });
+                [this, name] { QTest::mouseClick(child<ClickableLabel>(name), Qt::LeftButton); } });
             actions.append({ QStringLiteral("move over ") + name,
-                [this, name] { QTest::mouseMove(child<PictureLabel>(name)); } });
+                [this, name] { QTest::mouseMove(child<ClickableLabel>(name)); } });
         }
         actions.append({ QStringLiteral("click Label1"), [this] {
                             QTest::mouseClick(
-                                child<PictureLabel>(QStringLiteral("Label1")), Qt::LeftButton);
+                                child<ClickableLabel>(QStringLiteral("Label1")), Qt::LeftButton);
                         } });
     } else {
         const int g = panel;
@@ -301,7 +301,7 @@ QList<TestRandomSession::Action> TestRandomSession::possibleActions()
             const QString logo = QString::fromLatin1(logos[g]);
             actions.append({ QStringLiteral("click ") + logo, [this, logo] {
                                 openLink([this, logo] {
-                                    QTest::mouseClick(child<PictureLabel>(logo), Qt::LeftButton);
+                                    QTest::mouseClick(child<ClickableLabel>(logo), Qt::LeftButton);
                                 });
                             } });
         }

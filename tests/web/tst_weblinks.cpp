@@ -13,7 +13,7 @@
 #include "loopbackserver.h"
 #include "app/startup.h"
 #include "shell/frmmain.h"
-#include "platform/picturelabel.h"
+#include "platform/clickablelabel.h"
 #include "platform/product.h"
 #include "platform/ruvud.h"
 #include "support/findchild.h"
@@ -55,8 +55,8 @@ struct MainWindow {
                 window.fraMenu(0)->hide();
                 frame->show();
             } else if (panel > 0) {
-                auto* picture
-                    = namedChild<PictureLabel>(window, QStringLiteral("imgpic_%1").arg(panel - 1));
+                auto* picture = namedChild<ClickableLabel>(
+                    window, QStringLiteral("imgpic_%1").arg(panel - 1));
                 QTest::mouseClick(picture, Qt::LeftButton);
             }
             QVERIFY(frame->isVisible());

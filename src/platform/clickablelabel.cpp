@@ -1,4 +1,4 @@
-#include "picturelabel.h"
+#include "clickablelabel.h"
 
 #include <QAccessibleWidget>
 #include <QKeyEvent>
@@ -10,13 +10,13 @@
 
 namespace {
 
-// What a screen reader sees of a PictureLabel: a picture (or a text) with
+// What a screen reader sees of a ClickableLabel: a picture (or a text) with
 // one action, Press, which clicks it. The click runs after the action has
 // returned, so a message box that it opens does not hold the reader.
-class PictureLabelAccessible : public QAccessibleWidget
+class ClickableLabelAccessible : public QAccessibleWidget
 {
 public:
-    explicit PictureLabelAccessible(PictureLabel* label)
+    explicit ClickableLabelAccessible(ClickableLabel* label)
         : QAccessibleWidget(label, QAccessible::Graphic)
     {
     }
@@ -46,7 +46,7 @@ public:
         }
         if (!widget()->isEnabled())
             return;
-        QPointer<PictureLabel> target = label();
+        QPointer<ClickableLabel> target = label();
         QMetaObject::invokeMethod(
             target, [target] { emit target->clicked(); }, Qt::QueuedConnection);
     }
@@ -54,19 +54,19 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    PictureLabel* label() const { return static_cast<PictureLabel*>(widget()); }
+    ClickableLabel* label() const { return static_cast<ClickableLabel*>(widget()); }
 };
 
 QAccessibleInterface* accessibleFactory(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("PictureLabel") && object != nullptr && object->isWidgetType())
-        return new PictureLabelAccessible(static_cast<PictureLabel*>(object));
+    if (className == QLatin1String("ClickableLabel") && object != nullptr && object->isWidgetType())
+        return new ClickableLabelAccessible(static_cast<ClickableLabel*>(object));
     return nullptr;
 }
 
 } // namespace
 
-PictureLabel::PictureLabel(QWidget* parent)
+ClickableLabel::ClickableLabel(QWidget* parent)
     : QLabel(parent)
 {
     static const bool installed = [] {
@@ -76,14 +76,14 @@ PictureLabel::PictureLabel(QWidget* parent)
     Q_UNUSED(installed);
 }
 
-void PictureLabel::mousePressEvent(QMouseEvent* event)
+void ClickableLabel::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         m_pressed = true;
     QLabel::mousePressEvent(event);
 }
 
-void PictureLabel::mouseReleaseEvent(QMouseEvent* event)
+void ClickableLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     const bool click = m_pressed && event->button() == Qt::LeftButton
         && rect().contains(event->position().toPoint());
@@ -93,7 +93,7 @@ void PictureLabel::mouseReleaseEvent(QMouseEvent* event)
         emit clicked();
 }
 
-void PictureLabel::mouseDoubleClickEvent(QMouseEvent* event)
+void ClickableLabel::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The second press of a double-click: its first press and release were
     // the click, so the release that follows is none. (The base class would
@@ -103,25 +103,25 @@ void PictureLabel::mouseDoubleClickEvent(QMouseEvent* event)
     event->accept();
 }
 
-void PictureLabel::mouseMoveEvent(QMouseEvent* event)
+void ClickableLabel::mouseMoveEvent(QMouseEvent* event)
 {
     QLabel::mouseMoveEvent(event);
     emit mouseMoved();
 }
 
-void PictureLabel::enterEvent(QEnterEvent* event)
+void ClickableLabel::enterEvent(QEnterEvent* event)
 {
     QLabel::enterEvent(event);
     emit mouseMoved();
 }
 
-void PictureLabel::setFocusMark(bool shown)
+void ClickableLabel::setFocusMark(bool shown)
 {
     m_focusMark = shown;
     update();
 }
 
-void PictureLabel::keyPressEvent(QKeyEvent* event)
+void ClickableLabel::keyPressEvent(QKeyEvent* event)
 {
     // As a push button: Return, Enter and space click it, once per press.
     const bool press = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
@@ -135,20 +135,20 @@ void PictureLabel::keyPressEvent(QKeyEvent* event)
         emit clicked();
 }
 
-void PictureLabel::focusInEvent(QFocusEvent* event)
+void ClickableLabel::focusInEvent(QFocusEvent* event)
 {
     QLabel::focusInEvent(event);
     update();
     emit focusEntered(event->reason());
 }
 
-void PictureLabel::focusOutEvent(QFocusEvent* event)
+void ClickableLabel::focusOutEvent(QFocusEvent* event)
 {
     QLabel::focusOutEvent(event);
     update();
 }
 
-void PictureLabel::paintEvent(QPaintEvent* event)
+void ClickableLabel::paintEvent(QPaintEvent* event)
 {
     QLabel::paintEvent(event);
     if (!m_focusMark || !hasFocus())

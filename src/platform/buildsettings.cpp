@@ -1,8 +1,8 @@
-#include "settings.h"
+#include "buildsettings.h"
 
 #include "platform/product.h"
 
-namespace Settings {
+namespace BuildSettings {
 
 QString contactEmail()
 {
@@ -14,4 +14,4 @@ QUrl webmailUrl()
     return QUrl(Product::webmailAddress(), QUrl::StrictMode);
 }
 
-} // namespace Settings
+} // namespace BuildSettings

@@ -5,7 +5,7 @@
 
 // Settings fixed when the program is built (CMake cache variables of the
 // same names); nothing is read at run time.
-namespace Settings {
+namespace BuildSettings {
 
 // The maker's contact e-mail address (RUVUD_CONTACT_EMAIL), shown on the
 // about and help windows.
@@ -15,4 +15,4 @@ QString contactEmail();
 // label opens (RUVUD_WEBMAIL_URL): a scheme and a host name, no path.
 QUrl webmailUrl();
 
-} // namespace Settings
+} // namespace BuildSettings

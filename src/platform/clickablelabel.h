@@ -7,12 +7,12 @@
 // keyboard focus unless given a focus policy; one that has the focus is
 // clicked by Return, Enter and space, and shows a focus mark unless told not
 // to. A screen reader presses it through its accessible press action.
-class PictureLabel : public QLabel
+class ClickableLabel : public QLabel
 {
     Q_OBJECT
 
 public:
-    explicit PictureLabel(QWidget* parent = nullptr);
+    explicit ClickableLabel(QWidget* parent = nullptr);
 
     // Whether the label draws the style's focus mark while it has the focus
     // (on by default; off where the window marks it some other way).

@@ -8,7 +8,7 @@
 #include "luck/frmZelvo.h"
 #include "app/startup.h"
 #include "shell/frmmain.h"
-#include "platform/picturelabel.h"
+#include "platform/clickablelabel.h"
 #include "support/findchild.h"
 #include "support/seams.h"
 #include "support/testmain.h"
@@ -17,7 +17,7 @@
 // action for a screen reader, and a click by Return, Enter or space for the
 // keyboard.
 
-class TestPictureLabel : public QObject
+class TestClickableLabel : public QObject
 {
     Q_OBJECT
 
@@ -32,7 +32,7 @@ private slots:
     void readerPressesTheExplanationLabel();
 
 private:
-    void expectKeysClick(PictureLabel* picture, QSignalSpy& clicks);
+    void expectKeysClick(ClickableLabel* picture, QSignalSpy& clicks);
 
     std::unique_ptr<frmmain> m_window;
     std::unique_ptr<MessageBoxRecorder> m_boxes;
@@ -70,7 +70,7 @@ frmZelvo& shownLuckWindow()
 
 } // namespace
 
-void TestPictureLabel::init()
+void TestClickableLabel::init()
 {
     frmZelvo::destroyInstance();
     m_boxes = std::make_unique<MessageBoxRecorder>();
@@ -81,7 +81,7 @@ void TestPictureLabel::init()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
-void TestPictureLabel::cleanup()
+void TestClickableLabel::cleanup()
 {
     m_window.reset();
     frmZelvo::destroyInstance();
@@ -89,11 +89,11 @@ void TestPictureLabel::cleanup()
     m_boxes.reset();
 }
 
-void TestPictureLabel::doubleClickIsOneClick()
+void TestClickableLabel::doubleClickIsOneClick()
 {
     // The word "Custom": one click is one beep and one announcement.
-    auto* custom = namedChild<PictureLabel>(*m_window, QStringLiteral("Label1"));
-    QSignalSpy clicks(custom, &PictureLabel::clicked);
+    auto* custom = namedChild<ClickableLabel>(*m_window, QStringLiteral("Label1"));
+    QSignalSpy clicks(custom, &ClickableLabel::clicked);
     doubleClick(custom);
     QCOMPARE(clicks.count(), 1);
     QCOMPARE(m_beeps->count(), 1);
@@ -104,11 +104,11 @@ void TestPictureLabel::doubleClickIsOneClick()
     QCOMPARE(clicks.count(), 2);
 }
 
-void TestPictureLabel::doubleClickSlidesTheExplanationOnce()
+void TestClickableLabel::doubleClickSlidesTheExplanationOnce()
 {
     frmZelvo& window = shownLuckWindow();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* label = namedChild<PictureLabel>(window, QStringLiteral("lblinstruct"));
+    auto* label = namedChild<ClickableLabel>(window, QStringLiteral("lblinstruct"));
     doubleClick(label);
     // One click: the explanation slides open, not open and shut again.
     QCOMPARE(label->property("tag").toString(), QStringLiteral("1"));
@@ -119,7 +119,7 @@ void TestPictureLabel::doubleClickSlidesTheExplanationOnce()
     window.hide();
 }
 
-void TestPictureLabel::readerPressesEachPicture_data()
+void TestClickableLabel::readerPressesEachPicture_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<int>("panelAfter"); // -1: the click's own effect is not watched
@@ -132,18 +132,18 @@ void TestPictureLabel::readerPressesEachPicture_data()
         QTest::newRow(logo) << QString::fromLatin1(logo) << -1;
 }
 
-void TestPictureLabel::readerPressesEachPicture()
+void TestClickableLabel::readerPressesEachPicture()
 {
     QFETCH(QString, control);
     QFETCH(int, panelAfter);
-    auto* picture = namedChild<PictureLabel>(*m_window, control);
+    auto* picture = namedChild<ClickableLabel>(*m_window, control);
     if (panelAfter < 0) {
         // A logo opens its results page; the click alone is watched here.
-        QObject::disconnect(picture, &PictureLabel::clicked, nullptr, nullptr);
+        QObject::disconnect(picture, &ClickableLabel::clicked, nullptr, nullptr);
         for (int i = 0; i < frmmain::PanelCount; ++i)
             m_window->fraMenu(i)->setVisible(picture->parentWidget() == m_window->fraMenu(i));
     }
-    QSignalSpy clicks(picture, &PictureLabel::clicked);
+    QSignalSpy clicks(picture, &ClickableLabel::clicked);
 
     QVERIFY2(press(picture), "no press action");
     // The action returns before the click runs: a message box it opens
@@ -166,7 +166,7 @@ void TestPictureLabel::readerPressesEachPicture()
         expectKeysClick(picture, clicks);
 }
 
-void TestPictureLabel::expectKeysClick(PictureLabel* picture, QSignalSpy& clicks)
+void TestClickableLabel::expectKeysClick(ClickableLabel* picture, QSignalSpy& clicks)
 {
     clicks.clear();
     for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space })
@@ -177,11 +177,11 @@ void TestPictureLabel::expectKeysClick(PictureLabel* picture, QSignalSpy& clicks
     QCOMPARE(clicks.count(), 3);
 }
 
-void TestPictureLabel::readerPressesTheExplanationLabel()
+void TestClickableLabel::readerPressesTheExplanationLabel()
 {
     frmZelvo& window = shownLuckWindow();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* label = namedChild<PictureLabel>(window, QStringLiteral("lblinstruct"));
+    auto* label = namedChild<ClickableLabel>(window, QStringLiteral("lblinstruct"));
     QAccessibleInterface* node = QAccessible::queryAccessibleInterface(label);
     QCOMPARE(node->text(QAccessible::Name),
         QStringLiteral("Click Here To Learn More About Zelvo . . ."));
@@ -189,10 +189,10 @@ void TestPictureLabel::readerPressesTheExplanationLabel()
     QTRY_COMPARE(label->property("tag").toString(), QStringLiteral("1"));
     QTRY_VERIFY(window.outerHeight() >= frmZelvo::ExpandedHeight);
     QVERIFY(node->state().focusable);
-    QSignalSpy clicks(label, &PictureLabel::clicked);
+    QSignalSpy clicks(label, &ClickableLabel::clicked);
     expectKeysClick(label, clicks);
     window.hide();
 }
 
-RUVUD_TEST_MAIN(TestPictureLabel)
-#include "tst_picturelabel.moc"
+RUVUD_TEST_MAIN(TestClickableLabel)
+#include "tst_clickablelabel.moc"
