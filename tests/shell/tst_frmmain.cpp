@@ -264,7 +264,9 @@ void TestFrmMain::focusFollowsMouseOverButtons()
 
 void TestFrmMain::tabOrderOfPanels()
 {
-    auto order = [this](int panel, const QStringList& names) {
+    // The names of the controls that take the focus one after another from
+    // the first of `expected`, as many as it names.
+    auto order = [this](int panel, const QStringList& expected) {
         m_window->cmdback_Click(1);
         if (panel <= 5)
             m_window->imgpic_Click(static_cast<std::int16_t>(panel - 1));
@@ -272,21 +274,26 @@ void TestFrmMain::tabOrderOfPanels()
             m_window->fraMenu(0)->hide();
             m_window->fraMenu(6)->show();
         }
-        QWidget* current = child<QWidget>(names.first());
-        for (qsizetype i = 1; i < names.size(); ++i) {
+        QWidget* current = child<QWidget>(expected.first());
+        QStringList found { current->objectName() };
+        while (found.size() < expected.size()) {
             current = current->nextInFocusChain();
             while (!current->isVisible() || current->focusPolicy() == Qt::NoFocus)
                 current = current->nextInFocusChain();
-            if (current->objectName() != names[i])
-                return false;
+            found << current->objectName();
         }
-        return true;
+        return found;
     };
-    QVERIFY(
-        order(1, { "cmdback_1", "cmdclear_1", "cmdgenerate_1", "cmdAddZelvo_1", "cmdrules_1" }));
-    QVERIFY(
-        order(4, { "cmdback_4", "cmdclear_4", "cmdgenerate_4", "cmdAddZelvo_4", "cmdrules_4" }));
-    QVERIFY(order(6, { "cmdback_6", "cmdAddZelvo_0", "cmdgenerate_6", "cmdclear_6" }));
+    for (const QStringList& expected : {
+             QStringList {
+                 "cmdback_1", "cmdclear_1", "cmdgenerate_1", "cmdAddZelvo_1", "cmdrules_1" },
+             QStringList {
+                 "cmdback_4", "cmdclear_4", "cmdgenerate_4", "cmdAddZelvo_4", "cmdrules_4" },
+             QStringList { "cmdback_6", "cmdAddZelvo_0", "cmdgenerate_6", "cmdclear_6" },
+         }) {
+        const int panel = expected.first().back().digitValue();
+        QCOMPARE(order(panel, expected), expected);
+    }
 }
 
 void TestFrmMain::accessKeysPressButtons()

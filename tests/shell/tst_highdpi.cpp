@@ -58,11 +58,21 @@ void TestHighDpi::captionsFit()
     Startup::attachFeatures(window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    for (QLabel* label : window.findChildren<QLabel*>()) {
-        if (label->text().isEmpty() || label->wordWrap())
-            continue;
-        const QSize needed = label->fontMetrics().size(Qt::TextSingleLine, label->text());
-        QVERIFY2(label->contentsRect().width() >= needed.width(), qPrintable(label->objectName()));
+    // A label on a hidden panel is sized to its caption when the panel is
+    // first shown: each panel is shown in turn (0, the game menu, first) and
+    // only the labels then on screen are measured.
+    for (int panel = 0; panel <= 5; ++panel) {
+        window.cmdback_Click(1);
+        if (panel > 0)
+            window.imgpic_Click(static_cast<std::int16_t>(panel - 1));
+        QVERIFY(window.fraMenu(panel)->isVisible());
+        for (QLabel* label : window.findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty() || label->wordWrap())
+                continue;
+            const QSize needed = label->fontMetrics().size(Qt::TextSingleLine, label->text());
+            QVERIFY2(label->contentsRect().width() >= needed.width(),
+                qPrintable(QStringLiteral("panel %1: %2").arg(panel).arg(label->objectName())));
+        }
     }
     for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
         const QString caption = button->text().remove(u'&');

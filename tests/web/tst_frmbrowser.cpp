@@ -858,9 +858,8 @@ void TestFrmBrowser::homeAndSearchDefaults()
         QCOMPARE(home, QUrl(QStringLiteral("http://") + Product::resultsSiteHost() + u'/'));
     else
         QCOMPARE(home, QUrl::fromUserInput(homeSetting));
-    const QUrl search = WebBrowser::searchPage();
-    QVERIFY2(search.scheme() == QLatin1String("https") && !search.host().isEmpty(),
-        qPrintable(search.toString()));
+    QCOMPARE(WebBrowser::searchPage(),
+        QUrl::fromUserInput(QStringLiteral(RUVUD_BROWSER_SEARCH_SETTING)));
 }
 
 void TestFrmBrowser::resizeFollowsWindow_data()
