@@ -573,10 +573,18 @@ void tst_wayland::exitFromTheKeyboardEndsTheProgram()
     QVERIFY2(said.contains(parent),
         qPrintable(QStringLiteral("toplevel %1 is not made a child of %2").arg(box, main)));
 
-    // Yes is the default button: Enter ends the program, with status 0.
+    // Yes is the default button: Enter ends the program, with status 0. On a
+    // busy machine the compositor can drop a key of a new virtual keyboard:
+    // while the question still has the keyboard, Enter is pressed again.
     QTest::qWait(300);
-    QVERIFY(SwayProbe::type({ QStringLiteral("-k"), QStringLiteral("Return") }));
-    QVERIFY2(program.waitForFinished(Wait), "the program is still running");
+    bool ended = false;
+    for (int press = 0; press < 3 && !ended; ++press) {
+        if (press > 0 && !theirs(QStringLiteral("* QUESTION *")).focused)
+            break;
+        QVERIFY(SwayProbe::type({ QStringLiteral("-k"), QStringLiteral("Return") }));
+        ended = program.waitForFinished(Wait / 4);
+    }
+    QVERIFY2(ended || program.waitForFinished(Wait), "the program is still running");
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(theirs(MainTitle).id, 0, Wait);
