@@ -1,13 +1,10 @@
 #pragma once
 
-#include <functional>
+#include "platform/seam.h"
 
 // The system beep.
 namespace Beep {
 
-void sound();
-
-// Test seam: while set, the handler runs in place of the real beep.
-void setHandler(std::function<void()> handler);
+extern Seam<void()> sound;
 
 } // namespace Beep

@@ -1,14 +1,10 @@
 #include "messagebox.h"
 
-#include <QLabel>
+#include <QAccessible>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include "modalshow.h"
-
-namespace {
-MessageBox::Handler g_handler;
-}
 
 QString MessageBox::displayText(const QString& text)
 {
@@ -17,16 +13,27 @@ QString MessageBox::displayText(const QString& text)
     return shown;
 }
 
-void MessageBox::setHandler(Handler handler)
+namespace {
+
+void nameIcon(QMessageBox& box, const QString& name)
 {
-    g_handler = std::move(handler);
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(&box);
+    if (shown == nullptr)
+        return;
+    for (int i = 0; i < shown->childCount(); ++i) {
+        QAccessibleInterface* child = shown->child(i);
+        if (child != nullptr && child->role() == QAccessible::Graphic && child->object() != nullptr
+            && child->object()->isWidgetType())
+            static_cast<QWidget*>(child->object())->setAccessibleName(name);
+    }
 }
 
-MessageBox::Answer MessageBox::show(
-    QWidget* parent, const QString& text, const QString& title, Icon icon, Buttons buttons)
+MessageBox::Answer showBox(QWidget* parent, const MessageBox::Request& request)
 {
-    if (g_handler)
-        return g_handler(Request { text, title, icon, buttons });
+    using Answer = MessageBox::Answer;
+    using Buttons = MessageBox::Buttons;
+    using Icon = MessageBox::Icon;
+    const auto& [text, title, icon, buttons] = request;
 
     const QMessageBox::Icon boxIcon = icon == Icon::Question ? QMessageBox::Question
         : icon == Icon::Critical                             ? QMessageBox::Critical
@@ -34,7 +41,7 @@ MessageBox::Answer MessageBox::show(
     const QMessageBox::StandardButtons boxButtons = buttons != Buttons::Ok
         ? QMessageBox::Yes | QMessageBox::No
         : QMessageBox::StandardButtons(QMessageBox::Ok);
-    QMessageBox box(boxIcon, title, displayText(text), boxButtons, parent);
+    QMessageBox box(boxIcon, title, MessageBox::displayText(text), boxButtons, parent);
     box.setObjectName(QStringLiteral("messageBox"));
     box.setTextFormat(Qt::PlainText);
     // The default button has the focus as the box opens, so that a screen
@@ -45,13 +52,18 @@ MessageBox::Answer MessageBox::show(
     auto* first = qobject_cast<QPushButton*>(box.button(byDefault));
     box.setDefaultButton(first);
     first->setFocus(Qt::OtherFocusReason);
-    // The icon says what kind of box this is; a reader reads its name.
-    if (auto* iconLabel = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
-        iconLabel->setAccessibleName(icon == Icon::Question ? QStringLiteral("Question")
-                : icon == Icon::Critical                    ? QStringLiteral("Error")
-                                                            : QStringLiteral("Information"));
+    // The icon says what kind of box this is; a reader reads its name. It is
+    // the one picture a reader finds in the box.
+    nameIcon(box,
+        icon == Icon::Question       ? QStringLiteral("Question")
+            : icon == Icon::Critical ? QStringLiteral("Error")
+                                     : QStringLiteral("Information"));
     const int chosen = ModalShow::exec(box);
     if (buttons == Buttons::Ok)
         return Answer::Ok;
     return chosen == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
+
+} // namespace
+
+Seam<MessageBox::Answer(QWidget*, const MessageBox::Request&)> MessageBox::box { showBox };

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/seam.h"
+
 #include <QString>
-#include <functional>
 
 class QWidget;
 
@@ -24,7 +25,10 @@ public:
 
     // Shows a modal box and waits for the user's answer.
     static Answer show(
-        QWidget* parent, const QString& text, const QString& title, Icon icon, Buttons buttons);
+        QWidget* parent, const QString& text, const QString& title, Icon icon, Buttons buttons)
+    {
+        return box(parent, Request { text, title, icon, buttons });
+    }
 
     static Answer information(QWidget* parent, const QString& text, const QString& title)
     {
@@ -39,7 +43,6 @@ public:
     // "a\rb" -> "a\nb": what the box displays for a designed text.
     static QString displayText(const QString& text);
 
-    // Test seam: while a handler is set, it answers in place of a real box.
-    using Handler = std::function<Answer(const Request&)>;
-    static void setHandler(Handler handler);
+    // The box itself, over `parent`.
+    static Seam<Answer(QWidget* parent, const Request& request)> box;
 };

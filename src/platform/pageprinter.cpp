@@ -17,7 +17,6 @@
 #include <thread>
 
 namespace {
-PagePrinter::Handler g_handler;
 int g_timeLimitMs = 0;
 
 PagePrinter::Result printOnDefaultPrinter(const QImage& page)
@@ -116,23 +115,18 @@ private:
 // How often the interface thread looks whether the page has gone.
 constexpr int PollMs = 20;
 
-} // namespace
-
-namespace PagePrinter {
-
-void print(const QImage& page, QObject* context, std::function<void(Result)> done)
+void printOffThread(
+    const QImage& page, QObject* context, std::function<void(PagePrinter::Result)> done)
 {
-    if (g_handler) {
-        done(g_handler(page));
-        return;
-    }
+    using PagePrinter::Result;
+
     auto job = std::make_shared<Job>();
     job->page = page;
     PrintThread::instance().add(job);
 
     // The outcome is looked for on the interface thread, so nothing crosses
     // back from the print thread but the result itself.
-    const int limit = g_timeLimitMs > 0 ? g_timeLimitMs : TimeLimitMs;
+    const int limit = g_timeLimitMs > 0 ? g_timeLimitMs : PagePrinter::TimeLimitMs;
     auto* poll = new QTimer(context);
     poll->setInterval(PollMs);
     QElapsedTimer clock;
@@ -153,10 +147,11 @@ void print(const QImage& page, QObject* context, std::function<void(Result)> don
     poll->start();
 }
 
-void setHandler(Handler handler)
-{
-    g_handler = std::move(handler);
-}
+} // namespace
+
+namespace PagePrinter {
+
+Seam<void(const QImage&, QObject*, std::function<void(Result)>)> print { printOffThread };
 
 void Testing::setTimeLimit(int ms)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/seam.h"
+
 #include <QImage>
 #include <functional>
 
@@ -21,14 +23,10 @@ enum class Result {
 // program up; `done` runs on the interface thread, unless `context` has gone
 // by then, with the outcome: Failed when the page has not been taken within
 // the time limit.
-void print(const QImage& page, QObject* context, std::function<void(Result)> done);
+extern Seam<void(const QImage& page, QObject* context, std::function<void(Result)> done)> print;
 
 // How long a page may take to reach the printing system.
 inline constexpr int TimeLimitMs = 30000;
-
-// Test seam: while a handler is set, it takes the page in place of the printer.
-using Handler = std::function<Result(const QImage&)>;
-void setHandler(Handler handler);
 
 namespace Testing {
 // Replaces the time limit (0: TimeLimitMs again).

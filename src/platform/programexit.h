@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include "platform/seam.h"
 
 // The one way the program ends: File > Exit, the failure report and a splash
 // closed before the hand-over all come here.
@@ -9,10 +9,6 @@ namespace ProgramExit {
 // Ends every event loop, nested ones included, at once and without asking
 // any window to close (quit() would ask, and the main window refuses); the
 // windows go with the run. The program's exit status is `status`.
-void end(int status);
-
-// Test seam: while set, the handler gets the status in place of the program
-// ending.
-void setHandler(std::function<void(int)> handler);
+extern Seam<void(int status)> end;
 
 } // namespace ProgramExit

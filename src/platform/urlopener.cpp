@@ -2,22 +2,6 @@
 
 #include <QDesktopServices>
 
-namespace {
-std::function<bool(const QUrl&)> g_handler;
-}
-
-namespace UrlOpener {
-
-bool open(const QUrl& url)
-{
-    if (g_handler)
-        return g_handler(url);
+Seam<bool(const QUrl&)> UrlOpener::open { [](const QUrl& url) {
     return QDesktopServices::openUrl(url);
-}
-
-void setHandler(std::function<bool(const QUrl&)> handler)
-{
-    g_handler = std::move(handler);
-}
-
-} // namespace UrlOpener
+} };

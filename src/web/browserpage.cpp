@@ -2,11 +2,11 @@
 
 #include "addressdisplay.h"
 #include "platform/messagebox.h"
+#include "platform/urlopener.h"
 
 #include <QAccessible>
 #include <QAuthenticator>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEventLoop>
@@ -70,8 +70,6 @@ private:
     BrowserPage* m_opener;
     bool m_sent = false;
 };
-
-Credentials::Handler g_credentialsHandler;
 
 } // namespace
 
@@ -238,7 +236,7 @@ void BrowserPage::askToOpenOutside(const QUrl& url)
         == MessageBox::Answer::Yes;
     m_asking = false;
     if (yes)
-        QDesktopServices::openUrl(url);
+        UrlOpener::open(url);
 }
 
 QWebEnginePage* BrowserPage::createWindow(WebWindowType)
@@ -466,19 +464,11 @@ void BrowserPage::authenticate(const QUrl& url, QAuthenticator* authenticator)
     authenticator->setPassword(answer.password);
 }
 
-namespace Credentials {
+namespace {
 
-void setHandler(Handler handler)
-{
-    g_credentialsHandler = std::move(handler);
-}
-
-Answer ask(
+Credentials::Answer askInBox(
     QWidget* parent, const QString& site, bool offerStop, const std::function<bool(QDialog*)>& run)
 {
-    if (g_credentialsHandler)
-        return g_credentialsHandler(site, offerStop);
-
     auto* box = new QDialog(parent);
     box->setObjectName(QStringLiteral("dlgCredentials"));
     box->setWindowTitle(QObject::tr("Sign in."));
@@ -508,7 +498,7 @@ Answer ask(
 
     QPointer<QLineEdit> userGuard(user), passwordGuard(password);
     QPointer<QCheckBox> stopGuard(stop);
-    Answer answer;
+    Credentials::Answer answer;
     const bool accepted = run(box);
     answer.stop = stopGuard && stopGuard->isChecked();
     if (accepted && userGuard && passwordGuard) {
@@ -519,6 +509,9 @@ Answer ask(
     return answer;
 }
 
-} // namespace Credentials
+} // namespace
+
+Seam<Credentials::Answer(QWidget*, const QString&, bool, const std::function<bool(QDialog*)>&)>
+    Credentials::ask { askInBox };
 
 #include "browserpage.moc"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/seam.h"
+
 #include <QDialogButtonBox>
 #include <QHash>
 #include <QPointer>
@@ -90,11 +92,8 @@ struct Answer {
 // Asks the user in a small box that names the site; with `offerStop` the box
 // offers to stop the site from asking again. `run` runs the box and returns
 // whether it was accepted.
-Answer ask(
-    QWidget* parent, const QString& site, bool offerStop, const std::function<bool(QDialog*)>& run);
-
-// Test seam: while a handler is set, it answers in place of the box.
-using Handler = std::function<Answer(const QString& site, bool offerStop)>;
-void setHandler(Handler handler);
+extern Seam<Answer(
+    QWidget* parent, const QString& site, bool offerStop, const std::function<bool(QDialog*)>& run)>
+    ask;
 
 } // namespace Credentials

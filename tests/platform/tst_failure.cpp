@@ -94,15 +94,16 @@ void TestFailure::report()
     QFETCH(QString, text);
     MessageBoxRecorder boxes;
     QList<int> exits;
-    ProgramExit::setHandler([&](int status) { exits << status; });
-    if (fromEvent) {
-        Thrower receiver(standard);
-        QEvent event(QEvent::User);
-        QCoreApplication::sendEvent(&receiver, &event);
-    } else {
-        Failure::guard([standard] { raise(standard); });
+    {
+        const auto exit = ProgramExit::end.overrideWith([&](int status) { exits << status; });
+        if (fromEvent) {
+            Thrower receiver(standard);
+            QEvent event(QEvent::User);
+            QCoreApplication::sendEvent(&receiver, &event);
+        } else {
+            Failure::guard([standard] { raise(standard); });
+        }
     }
-    ProgramExit::setHandler({});
 
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.last().text, text);

@@ -20,10 +20,11 @@ int main(int argc, char** argv)
     RuvudApplication::prepare();
     RuvudApplication app(argc, argv);
     WindowOwner windows;
-    MessageBox::setHandler([](const MessageBox::Request& request) {
-        std::printf("asked: %s\n", qPrintable(request.text));
-        return MessageBox::Answer::Yes;
-    });
+    const auto answers
+        = MessageBox::box.overrideWith([](QWidget*, const MessageBox::Request& request) {
+              std::printf("asked: %s\n", qPrintable(request.text));
+              return MessageBox::Answer::Yes;
+          });
 
     frmmain main;
 

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
+
 #include "app/startup.h"
 #include "shell/menucommands.h"
 #include "platform/pageprinter.h"
@@ -46,6 +48,8 @@ private:
     QList<int> m_exits;
     QList<QImage> m_pages;
     PrintResult m_printResult = PrintResult::Printed;
+    std::optional<decltype(ProgramExit::end)::Override> m_exit;
+    std::optional<decltype(PagePrinter::print)::Override> m_printer;
 };
 
 void TestMenuCommands::init()
@@ -54,10 +58,10 @@ void TestMenuCommands::init()
     m_exits.clear();
     m_pages.clear();
     m_printResult = PrintResult::Printed;
-    ProgramExit::setHandler([this](int status) { m_exits.append(status); });
-    PagePrinter::setHandler([this](const QImage& page) {
+    m_exit.emplace(ProgramExit::end, [this](int status) { m_exits.append(status); });
+    m_printer.emplace(PagePrinter::print, [this](const QImage& page, QObject*, auto done) {
         m_pages.append(page);
-        return m_printResult;
+        done(m_printResult);
     });
     m_main = std::make_unique<frmmain>();
     Startup::attachFeatures(*m_main);
@@ -71,8 +75,8 @@ void TestMenuCommands::cleanup()
 {
     m_main.reset();
     frmZelvo::destroyInstance();
-    ProgramExit::setHandler({});
-    PagePrinter::setHandler({});
+    m_exit.reset();
+    m_printer.reset();
     m_boxes.reset();
 }
 

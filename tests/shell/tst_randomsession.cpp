@@ -17,6 +17,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -120,6 +121,9 @@ private:
     int m_exits = 0;
     int m_browserOpenings = 0;
     QList<MessageBox::Request> m_boxes;
+    std::optional<decltype(MessageBox::box)::Override> m_boxAnswers;
+    std::optional<decltype(ProgramExit::end)::Override> m_exit;
+    std::optional<decltype(PagePrinter::print)::Override> m_printer;
 };
 
 void TestRandomSession::initTestCase()
@@ -134,7 +138,7 @@ void TestRandomSession::initTestCase()
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &m_urls, "open");
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_urls, "open");
 
-    MessageBox::setHandler([this](const MessageBox::Request& request) {
+    m_boxAnswers.emplace(MessageBox::box, [this](QWidget*, const MessageBox::Request& request) {
         m_boxes.append(request);
         if (request.icon == MessageBox::Icon::Critical)
             ++m_failures;
@@ -142,7 +146,7 @@ void TestRandomSession::initTestCase()
             return chance(0.5) ? MessageBox::Answer::Yes : MessageBox::Answer::No;
         return MessageBox::Answer::Ok;
     });
-    ProgramExit::setHandler([this](int status) {
+    m_exit.emplace(ProgramExit::end, [this](int status) {
         if (status == Failure::ExitStatus) {
             ++m_failures;
             return;
@@ -150,13 +154,13 @@ void TestRandomSession::initTestCase()
         QCOMPARE(status, 0);
         ++m_exits;
     });
-    PagePrinter::setHandler([this](const QImage& page) {
+    m_printer.emplace(PagePrinter::print, [this](const QImage& page, QObject*, auto done) {
         if (page.isNull())
             ++m_failures;
         const int outcome = pick(3);
-        return outcome == 0 ? PagePrinter::Result::Printed
-            : outcome == 1  ? PagePrinter::Result::NoPrinter
-                            : PagePrinter::Result::Failed;
+        done(outcome == 0      ? PagePrinter::Result::Printed
+                : outcome == 1 ? PagePrinter::Result::NoPrinter
+                               : PagePrinter::Result::Failed);
     });
 }
 
@@ -168,9 +172,9 @@ void TestRandomSession::cleanupTestCase()
         help->close();
     m_window.reset();
     Random::setOverride(nullptr);
-    MessageBox::setHandler({});
-    ProgramExit::setHandler({});
-    PagePrinter::setHandler({});
+    m_boxAnswers.reset();
+    m_exit.reset();
+    m_printer.reset();
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     Web::Testing::resetSiteHosts();

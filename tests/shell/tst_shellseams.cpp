@@ -27,7 +27,6 @@ class TestShellSeams : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup();
     void plainCaptions_data();
     void plainCaptions();
     void labelsShowOneAmpersand();
@@ -35,11 +34,6 @@ private slots:
     void realMessageBoxAnswers();
     void failureEscapingAHandlerIsReported();
 };
-
-void TestShellSeams::cleanup()
-{
-    ProgramExit::setHandler({});
-}
 
 void TestShellSeams::plainCaptions_data()
 {
@@ -141,7 +135,7 @@ void TestShellSeams::failureEscapingAHandlerIsReported()
 {
     MessageBoxRecorder boxes;
     int status = -1;
-    ProgramExit::setHandler([&status](int code) { status = code; });
+    const auto exit = ProgramExit::end.overrideWith([&status](int code) { status = code; });
     Thrower thrower;
     QEvent event(QEvent::User);
     QCoreApplication::sendEvent(&thrower, &event);

@@ -984,7 +984,7 @@ void TestFrmBrowser::failureRules()
     QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Page A"), Wait);
     waitIdle(window);
     QList<int> exits;
-    ProgramExit::setHandler([&](int status) { exits << status; });
+    const auto exit = ProgramExit::end.overrideWith([&](int status) { exits << status; });
 
     window->cboAddress->setEditText(QString());
     QTest::keyClick(window->cboAddress, Qt::Key_Return);
@@ -996,7 +996,6 @@ void TestFrmBrowser::failureRules()
     window->cboAddress->addItem(QString());
     window->cboAddress->setCurrentIndex(window->cboAddress->count() - 1);
     emit window->cboAddress->activated(window->cboAddress->count() - 1);
-    ProgramExit::setHandler({});
     QCOMPARE(exits, QList<int> { Failure::ExitStatus });
     QCOMPARE(m_boxes->count(), 1);
     QCOMPARE(m_boxes->last().text, QStringLiteral("The address is not valid."));

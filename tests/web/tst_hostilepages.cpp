@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,6 +18,7 @@
 #include <QWebEngineView>
 
 #include <functional>
+#include <optional>
 #include <signal.h>
 #include <unistd.h>
 
@@ -35,18 +35,6 @@
 namespace {
 constexpr int Wait = 20000;
 }
-
-// Receives the addresses handed to the desktop's opener.
-class OpenedUrls : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
 
 // Pages that try to harm the program or the user, one row each, and what the
 // browser does about them; and what already held, each a row as well.
@@ -99,7 +87,8 @@ private:
     LoopbackServer* m_server = nullptr;
     QPointer<frmBrowser> m_window;
     MessageBoxRecorder* m_boxes = nullptr;
-    OpenedUrls m_opened;
+    // The addresses handed to another program.
+    std::optional<UrlOpenerRecorder> m_opened;
     QTimer m_boxDriver;
 };
 
@@ -111,15 +100,13 @@ void TestHostilePages::initTestCase()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     m_server = new LoopbackServer(this);
     QVERIFY(m_server->isListening());
-    for (const char* scheme : { "evilscheme", "mailto", "ssh" })
-        QDesktopServices::setUrlHandler(QLatin1String(scheme), &m_opened, "open");
 }
 
 void TestHostilePages::init()
 {
     Ruvud::gStartURL.clear();
     m_boxes = new MessageBoxRecorder;
-    m_opened.urls.clear();
+    m_opened.emplace();
 }
 
 void TestHostilePages::cleanup()
@@ -129,7 +116,7 @@ void TestHostilePages::cleanup()
     delete m_window.data();
     delete m_boxes;
     m_boxes = nullptr;
-    Credentials::setHandler({});
+    m_opened.reset();
     Ruvud::gStartURL.clear();
 }
 
@@ -433,12 +420,12 @@ void TestHostilePages::otherProgramsOnlyAfterYes()
     QVERIFY2(
         m_boxes->last().text.contains("evilscheme://run/this"), qPrintable(m_boxes->last().text));
     QTest::qWait(300); // time for a wrongly started program to be asked for
-    QVERIFY(m_opened.urls.isEmpty());
+    QVERIFY(m_opened->urls().isEmpty());
 
     m_boxes->queue(MessageBox::Answer::Yes);
     clickElement("mail");
-    QTRY_COMPARE_WITH_TIMEOUT(m_opened.urls.size(), 1, Wait);
-    QCOMPARE(m_opened.urls.first(), QUrl("mailto:someone@orvane.example"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_opened->urls().size(), 1, Wait);
+    QCOMPARE(m_opened->urls().first(), QUrl("mailto:someone@orvane.example"));
     QCOMPARE(m_boxes->count(), 2);
 
     // Without a click: neither a question nor a program.
@@ -449,7 +436,7 @@ void TestHostilePages::otherProgramsOnlyAfterYes()
     QTRY_COMPARE_WITH_TIMEOUT(
         window->brwWebBrowser->view()->title(), QStringLiteral("Tried"), Wait);
     QCOMPARE(m_boxes->count(), 2);
-    QVERIFY(m_opened.urls.size() == 1);
+    QVERIFY(m_opened->urls().size() == 1);
 
     // An address too long to show is shown cut, and says so; a character that
     // turns the text around shows as its code; Enter alone answers No.
@@ -475,7 +462,7 @@ void TestHostilePages::otherProgramsOnlyAfterYes()
     QVERIFY2(!m_boxes->last().text.contains(QChar(0x202E))
             && m_boxes->last().text.contains(QLatin1String("report\\u202Eexe.tset")),
         m_boxes->last().text.toUtf8().toPercentEncoding().constData());
-    QCOMPARE(m_opened.urls.size(), 1);
+    QCOMPARE(m_opened->urls().size(), 1);
     m_boxes->clear();
 }
 
@@ -607,16 +594,17 @@ void TestHostilePages::authenticationAsks()
     bool give = true;
     QList<bool> offered;
     bool stop = false;
-    Credentials::setHandler([&](const QString& site, bool offerStop) {
-        asked << site;
-        offered << offerStop;
-        Credentials::Answer answer;
-        answer.given = give;
-        answer.stop = stop;
-        answer.user = QStringLiteral("anna");
-        answer.password = QStringLiteral("s3cret");
-        return answer;
-    });
+    const auto answers = Credentials::ask.overrideWith(
+        [&](QWidget*, const QString& site, bool offerStop, const std::function<bool(QDialog*)>&) {
+            asked << site;
+            offered << offerStop;
+            Credentials::Answer answer;
+            answer.given = give;
+            answer.stop = stop;
+            answer.user = QStringLiteral("anna");
+            answer.password = QStringLiteral("s3cret");
+            return answer;
+        });
     frmBrowser* window = openAt("/secret", "Secret page");
     QCOMPARE(asked, QStringList { m_server->host() });
 
