@@ -2,8 +2,8 @@
 
 #include "shell/artwork.h"
 #include "shell/zelvotext.h"
-#include "platform/caption.h"
 #include "platform/designfont.h"
+#include "platform/designlabel.h"
 #include "platform/buildsettings.h"
 #include "platform/taskbar.h"
 #include "platform/twips.h"
@@ -139,13 +139,12 @@ void frmHelp::createLabels()
     // Listed from top to bottom; a later label lies over an earlier one
     // where they meet.
     for (const HelpLabel& entry : helpLabels()) {
-        auto* label = new QLabel(this);
-        label->setObjectName(QString::fromLatin1(entry.name));
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // The window's font until the text is fitted below.
+        QLabel* label = DesignLabel::make(this, QString::fromLatin1(entry.name), entry.caption,
+            font(), 480, entry.top, entry.width, entry.height, DesignLabel::Size::AsDesigned,
+            Qt::AlignLeft | Qt::AlignTop);
         label->setWordWrap(true);
         label->setAutoFillBackground(true);
-        Caption::setLabel(label, entry.caption);
-        Twips::place(label, 480, entry.top, entry.width, entry.height);
         fitText(label, entry.bold);
     }
 }
@@ -171,11 +170,7 @@ frmHelp* frmHelp::showFor(QWidget* owner)
         window = new frmHelp(owner);
         WindowOwner::adopt(WindowName, window);
     }
-    if (window->isMinimized())
-        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    WindowPlacement::bringForward(window);
     return window;
 }
 

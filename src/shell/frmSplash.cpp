@@ -1,12 +1,13 @@
 #include "frmSplash.h"
 
 #include "artwork.h"
-#include "platform/caption.h"
 #include "platform/designfont.h"
+#include "platform/designlabel.h"
 #include "platform/product.h"
 #include "platform/twips.h"
 #include "platform/programexit.h"
 #include "platform/randomsource.h"
+#include "platform/windowplacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,27 +17,6 @@
 #include <QScreen>
 
 namespace {
-
-QLabel* addLabel(QWidget* parent, const char* name, const QString& caption, qreal points, bool bold,
-    int left, int top, int width, int height, bool autoSize,
-    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setFont(DesignFont::make(QStringLiteral("Arial"), points, bold));
-    label->setAlignment(alignment);
-    label->setAutoFillBackground(true);
-    Caption::setLabel(label, caption);
-    Twips::place(label, left, top, width, height);
-    if (autoSize) {
-        // A right-aligned label keeps its right edge as it sizes itself.
-        const int right = label->geometry().right();
-        label->adjustSize();
-        if (alignment & Qt::AlignRight)
-            label->move(right - label->width() + 1, label->y());
-    }
-    return label;
-}
 
 QLabel* addPicture(QWidget* parent, const char* name, const QString& file, int left, int top,
     int width, int height)
@@ -70,15 +50,28 @@ frmSplash::frmSplash(QWidget* parent)
 
     addPicture(frame, "imgLogo", QStringLiteral("program.svg"), 600, 555, 1815, 2385);
     addPicture(frame, "Image1", QStringLiteral("splash_second.svg"), 4440, 1080, 1560, 825);
-    addLabel(
-        frame, "lblCompanyProduct", Product::shortName(), 18, true, 2595, 465, 3960, 435, true);
-    addLabel(frame, "lblPlatform", QStringLiteral("Windows9'X 'NT && '2000"), 15.75, true, 3240,
-        2160, 3615, 360, true, Qt::AlignRight | Qt::AlignTop);
-    addLabel(frame, "lblVersion", QStringLiteral("Version ") + Product::version(), 12, true, 5580,
-        2640, 1275, 285, true, Qt::AlignRight | Qt::AlignTop);
-    addLabel(
-        frame, "lblCompany", Product::organisation(), 8.25, false, 4560, 3270, 2415, 255, false);
-    addLabel(frame, "lblWarning", QString(), 8.25, false, 360, 3720, 6375, 195, false);
+    // The labels are opaque, in Arial, set at the top of their boxes.
+    const auto arial = [](qreal points, bool bold) {
+        return DesignFont::make(QStringLiteral("Arial"), points, bold);
+    };
+    using DesignLabel::Size;
+    constexpr Qt::Alignment Left = Qt::AlignLeft | Qt::AlignTop;
+    constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignTop;
+    for (QLabel* label : {
+             DesignLabel::make(frame, QStringLiteral("lblCompanyProduct"), Product::shortName(),
+                 arial(18, true), 2595, 465, 3960, 435, Size::FitsText, Left),
+             DesignLabel::make(frame, QStringLiteral("lblPlatform"),
+                 QStringLiteral("Windows9'X 'NT && '2000"), arial(15.75, true), 3240, 2160, 3615,
+                 360, Size::FitsText, Right),
+             DesignLabel::make(frame, QStringLiteral("lblVersion"),
+                 QStringLiteral("Version ") + Product::version(), arial(12, true), 5580, 2640, 1275,
+                 285, Size::FitsText, Right),
+             DesignLabel::make(frame, QStringLiteral("lblCompany"), Product::organisation(),
+                 arial(8.25, false), 4560, 3270, 2415, 255, Size::AsDesigned, Left),
+             DesignLabel::make(frame, QStringLiteral("lblWarning"), QString(), arial(8.25, false),
+                 360, 3720, 6375, 195, Size::AsDesigned, Left),
+         })
+        label->setAutoFillBackground(true);
 
     // Enabled from the start: the three seconds count from the load.
     m_timer1.setObjectName(QStringLiteral("Timer1"));
@@ -89,11 +82,7 @@ frmSplash::frmSplash(QWidget* parent)
 
     Form_Load();
 
-    if (const QScreen* screen = QApplication::primaryScreen()) {
-        QRect area = rect();
-        area.moveCenter(screen->availableGeometry().center());
-        move(area.topLeft());
-    }
+    WindowPlacement::centreOnScreen(this, QApplication::primaryScreen());
 }
 
 void frmSplash::Form_Load()

@@ -1,7 +1,7 @@
 #include "frmabout.h"
 
-#include "platform/caption.h"
 #include "platform/designfont.h"
+#include "platform/designlabel.h"
 #include "platform/messagebox.h"
 #include "platform/modalshow.h"
 #include "platform/clickablelabel.h"
@@ -21,17 +21,8 @@ namespace {
 // what lies beyond the client area is cut off.
 constexpr QSize BackgroundSize(640, 480);
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, int left, int top,
-    int width, int height)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setFont(DesignFont::standard());
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Caption::setLabel(label, caption);
-    Twips::place(label, left, top, width, height);
-    return label;
-}
+// The labels are set at the top left of their boxes.
+constexpr Qt::Alignment LabelAlignment = Qt::AlignLeft | Qt::AlignTop;
 
 } // namespace
 
@@ -63,11 +54,12 @@ void frmabout::showModal(QWidget* owner)
 void frmabout::createLabels()
 {
     // Transparent labels: the background picture shows through them.
-    QLabel* version = makeLabel(this, QStringLiteral("Label4"),
-        QStringLiteral("Version ") + Product::version(), 120, 120, 795, 195);
-    version->adjustSize();
+    QLabel* version = DesignLabel::make(this, QStringLiteral("Label4"),
+        QStringLiteral("Version ") + Product::version(), DesignFont::standard(), 120, 120, 795, 195,
+        DesignLabel::Size::FitsText, LabelAlignment);
 
-    QLabel* notice = makeLabel(this, QStringLiteral("Label5"), QString(), 360, 600, 5295, 855);
+    QLabel* notice = DesignLabel::make(this, QStringLiteral("Label5"), QString(),
+        DesignFont::standard(), 360, 600, 5295, 855, DesignLabel::Size::AsDesigned, LabelAlignment);
     notice->setWordWrap(true);
     // Black, as drawn on the picture, whatever the desktop's palette.
     for (QLabel* label : { version, notice }) {
@@ -76,17 +68,13 @@ void frmabout::createLabels()
         label->setPalette(palette);
     }
 
-    m_lblemail = new ClickableLabel(this);
-    m_lblemail->setObjectName(QStringLiteral("lblemail"));
-    m_lblemail->setFont(DesignFont::standard());
-    m_lblemail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Caption::setLabel(m_lblemail, BuildSettings::contactEmail());
+    m_lblemail = DesignLabel::make<ClickableLabel>(this, QStringLiteral("lblemail"),
+        BuildSettings::contactEmail(), DesignFont::standard(), 3120, 2040, 2910, 195,
+        DesignLabel::Size::FitsText, LabelAlignment);
     QPalette palette = m_lblemail->palette();
     palette.setColor(QPalette::WindowText, QColor(0, 0, 192));
     m_lblemail->setPalette(palette);
     m_lblemail->setCursor(Qt::PointingHandCursor);
-    Twips::place(m_lblemail, 3120, 2040, 2910, 195);
-    m_lblemail->adjustSize();
     connect(m_lblemail, &ClickableLabel::clicked, this, &frmabout::lblemail_Click);
     // A keyboard stop after OK; Return and space open the address as a click
     // does.
@@ -105,11 +93,10 @@ void frmabout::createPicture()
     picture->setAutoFillBackground(true);
     Twips::place(picture, 360, 2280, 2295, 975);
 
-    QLabel* maker = makeLabel(
-        picture, QStringLiteral("Label1"), Product::organisation(), 240, 120, 1665, 195);
+    QLabel* maker = DesignLabel::make(picture, QStringLiteral("Label1"), Product::organisation(),
+        DesignFont::standard(), 240, 120, 1665, 195, DesignLabel::Size::FitsText, LabelAlignment);
     maker->setBackgroundRole(QPalette::Button);
     maker->setAutoFillBackground(true);
-    maker->adjustSize();
 }
 
 void frmabout::createButton()

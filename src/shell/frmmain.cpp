@@ -4,6 +4,7 @@
 #include "platform/autosize.h"
 #include "platform/caption.h"
 #include "platform/designfont.h"
+#include "platform/designlabel.h"
 #include "platform/controlarray.h"
 #include "platform/beep.h"
 #include "platform/buttonkeys.h"
@@ -12,6 +13,7 @@
 #include "platform/product.h"
 #include "platform/ruvud.h"
 #include "platform/twips.h"
+#include "platform/windowplacement.h"
 #include "games/gamecatalogue.h"
 #include "numberlabel.h"
 
@@ -45,19 +47,6 @@ void setBackground(QWidget* widget, const QColor& colour, const QColor& text)
     palette.setColor(QPalette::WindowText, text);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
-}
-
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, const QFont& font,
-    int left, int top, int width, int height, bool autoSize)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setFont(font);
-    Caption::setLabel(label, caption);
-    Twips::place(label, left, top, width, height);
-    if (autoSize)
-        label->adjustSize();
-    return label;
 }
 
 constexpr int PanelWidth = 7455;
@@ -181,8 +170,9 @@ void frmmain::createMenuPanel()
 {
     QFrame* panel = m_panels[0];
     const QFont titleFont = DesignFont::make(QStringLiteral("Imprint MT Shadow"), 18);
-    m_title = makeLabel(panel, QStringLiteral("lbltitle"),
-        QStringLiteral("Choose a lotto system from below!"), titleFont, 0, 240, 5235, 420, true);
+    m_title = DesignLabel::make(panel, QStringLiteral("lbltitle"),
+        QStringLiteral("Choose a lotto system from below!"), titleFont, 0, 240, 5235, 420,
+        DesignLabel::Size::FitsText);
 
     const qreal dpr = devicePixelRatioF();
     // The pictures are numbered from 0, the games from 1.
@@ -283,8 +273,8 @@ void frmmain::createGamePanel(const GameInfo& game)
     setTabOrder(zelvo, rules);
 
     // The result label only points at the logo; its background is the panel's.
-    makeLabel(panel, name(gameLayout.resultLabel), text(gameLayout.resultCaption),
-        DesignFont::standard(), 1680, 240, 4695, 255, false);
+    DesignLabel::make(panel, name(gameLayout.resultLabel), text(gameLayout.resultCaption),
+        DesignFont::standard(), 1680, 240, 4695, 255);
 
     auto* logo = new ClickableLabel(panel);
     logo->setObjectName(name(gameLayout.logoName));
@@ -337,11 +327,11 @@ void frmmain::createNumberFrame(QFrame* panel, const GameInfo& info)
 
 QLabel* frmmain::createStatusLabel(QFrame* panel, const GameInfo& game)
 {
-    auto* status = makeLabel(panel,
+    auto* status = DesignLabel::make(panel,
         ControlArray::name(QStringLiteral("lblZelvoStatus"), game.statusLabelIndex),
         QStringLiteral("These numbers are filled with Zelvo."),
         DesignFont::make(QStringLiteral("Jokerman"), 14.25), game.layout.statusLeft,
-        game.layout.statusTop, 5205, 420, false);
+        game.layout.statusTop, 5205, 420);
     status->setAlignment(Qt::AlignCenter);
     status->hide();
     // Sized to its text when Generate first shows it.
@@ -373,8 +363,9 @@ void frmmain::createCustomPanel(const GameInfo& game)
     icon->setPixmap(artwork(game.layout, icon, devicePixelRatioF()));
     icon->setAccessibleName(name(game.name));
 
-    makeLabel(panel, QStringLiteral("Label2"), QStringLiteral("Custom"),
-        DesignFont::make(QStringLiteral("Imprint MT Shadow"), 18), 120, 840, 1215, 420, true);
+    DesignLabel::make(panel, QStringLiteral("Label2"), QStringLiteral("Custom"),
+        DesignFont::make(QStringLiteral("Imprint MT Shadow"), 18), 120, 840, 1215, 420,
+        DesignLabel::Size::FitsText);
 
     QAbstractButton* back = createBackButton(panel, game.id);
     const auto [zelvo, generate, clear] = createCommandButtons(panel, game);
@@ -518,13 +509,8 @@ void frmmain::showEvent(QShowEvent* event)
 
 void frmmain::centreOnScreen()
 {
-    const QScreen* screen
-        = this->screen() != nullptr ? this->screen() : QApplication::primaryScreen();
-    if (screen == nullptr)
-        return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
+    WindowPlacement::centreOnScreen(
+        this, screen() != nullptr ? screen() : QApplication::primaryScreen());
 }
 
 // The arrow keys on the game menu move through the pictures in reading

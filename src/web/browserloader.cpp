@@ -4,6 +4,7 @@
 #include "platform/messagebox.h"
 #include "platform/sharedglcontext.h"
 #include "platform/windowowner.h"
+#include "platform/windowplacement.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -152,13 +153,8 @@ QWidget* open()
 
 void showModeless(QWidget* window)
 {
-    if (window == nullptr)
-        return;
-    if (window->isMinimized())
-        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    if (window != nullptr)
+        WindowPlacement::bringForward(window);
 }
 
 namespace Testing {

@@ -3,6 +3,7 @@
 #include "addressdisplay.h"
 #include "platform/messagebox.h"
 #include "platform/urlopener.h"
+#include "platform/windowplacement.h"
 
 #include <QAccessible>
 #include <QAuthenticator>
@@ -269,9 +270,7 @@ bool BrowserPage::runBox(QDialog* box)
     QEventLoop wait;
     connect(box, &QDialog::finished, &wait, &QEventLoop::quit);
     connect(box, &QObject::destroyed, &wait, &QEventLoop::quit);
-    box->show();
-    box->raise();
-    box->activateWindow();
+    WindowPlacement::bringForward(box);
     wait.exec();
     const bool accepted = m_box && m_box->result() == QDialog::Accepted;
     for (const QPointer<QWidget>& child : heldUp) {
