@@ -8,6 +8,7 @@
 #include "platform/programexit.h"
 #include "platform/failure.h"
 #include "platform/messagebox.h"
+#include "platform/seam.h"
 #include "support/seams.h"
 #include "support/testmain.h"
 
@@ -27,6 +28,7 @@ class TestShellSeams : public QObject
     Q_OBJECT
 
 private slots:
+    void overridesGiveWayInTurn();
     void plainCaptions_data();
     void plainCaptions();
     void labelsShowOneAmpersand();
@@ -34,6 +36,22 @@ private slots:
     void realMessageBoxAnswers();
     void failureEscapingAHandlerIsReported();
 };
+
+// A handler put in place over another gives way to that one when it goes,
+// and the real call comes back after the last.
+void TestShellSeams::overridesGiveWayInTurn()
+{
+    Seam<int(int)> seam([](int value) { return value; });
+    {
+        const auto outer = seam.overrideWith([](int value) { return value + 1; });
+        {
+            const auto inner = seam.overrideWith([](int value) { return value + 2; });
+            QCOMPARE(seam(10), 12);
+        }
+        QCOMPARE(seam(10), 11);
+    }
+    QCOMPARE(seam(10), 10);
+}
 
 void TestShellSeams::plainCaptions_data()
 {

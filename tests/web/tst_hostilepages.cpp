@@ -2,9 +2,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QMessageBox>
 #include <QPointer>
@@ -18,7 +22,6 @@
 #include <QWebEngineView>
 
 #include <functional>
-#include <optional>
 #include <signal.h>
 #include <unistd.h>
 
@@ -35,6 +38,18 @@
 namespace {
 constexpr int Wait = 20000;
 }
+
+// Receives the addresses handed to the desktop's opener.
+class OpenedUrls : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
 
 // Pages that try to harm the program or the user, one row each, and what the
 // browser does about them; and what already held, each a row as well.
@@ -73,6 +88,7 @@ private:
     void closingWithABoxUp();
     void debugAddressesRefused();
     void authenticationAsks();
+    void signInBoxAnswers();
     void lookAlikeHostsShowAscii();
     void longAddressesWhole();
     void newWindowsOpenHere();
@@ -87,8 +103,7 @@ private:
     LoopbackServer* m_server = nullptr;
     QPointer<frmBrowser> m_window;
     MessageBoxRecorder* m_boxes = nullptr;
-    // The addresses handed to another program.
-    std::optional<UrlOpenerRecorder> m_opened;
+    OpenedUrls m_opened;
     QTimer m_boxDriver;
 };
 
@@ -100,13 +115,15 @@ void TestHostilePages::initTestCase()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     m_server = new LoopbackServer(this);
     QVERIFY(m_server->isListening());
+    for (const char* scheme : { "evilscheme", "mailto", "ssh" })
+        QDesktopServices::setUrlHandler(QLatin1String(scheme), &m_opened, "open");
 }
 
 void TestHostilePages::init()
 {
     Ruvud::gStartURL.clear();
     m_boxes = new MessageBoxRecorder;
-    m_opened.emplace();
+    m_opened.urls.clear();
 }
 
 void TestHostilePages::cleanup()
@@ -116,7 +133,6 @@ void TestHostilePages::cleanup()
     delete m_window.data();
     delete m_boxes;
     m_boxes = nullptr;
-    m_opened.reset();
     Ruvud::gStartURL.clear();
 }
 
@@ -221,6 +237,7 @@ void TestHostilePages::hostilePage_data()
         << Case(&TestHostilePages::closingWithABoxUp);
     QTest::newRow("typed debug addresses") << Case(&TestHostilePages::debugAddressesRefused);
     QTest::newRow("a site asks for a password") << Case(&TestHostilePages::authenticationAsks);
+    QTest::newRow("the sign-in box") << Case(&TestHostilePages::signInBoxAnswers);
     QTest::newRow("a look-alike host") << Case(&TestHostilePages::lookAlikeHostsShowAscii);
     QTest::newRow("a very long typed address") << Case(&TestHostilePages::longAddressesWhole);
     QTest::newRow("a page opens new windows") << Case(&TestHostilePages::newWindowsOpenHere);
@@ -420,12 +437,12 @@ void TestHostilePages::otherProgramsOnlyAfterYes()
     QVERIFY2(
         m_boxes->last().text.contains("evilscheme://run/this"), qPrintable(m_boxes->last().text));
     QTest::qWait(300); // time for a wrongly started program to be asked for
-    QVERIFY(m_opened->urls().isEmpty());
+    QVERIFY(m_opened.urls.isEmpty());
 
     m_boxes->queue(MessageBox::Answer::Yes);
     clickElement("mail");
-    QTRY_COMPARE_WITH_TIMEOUT(m_opened->urls().size(), 1, Wait);
-    QCOMPARE(m_opened->urls().first(), QUrl("mailto:someone@orvane.example"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_opened.urls.size(), 1, Wait);
+    QCOMPARE(m_opened.urls.first(), QUrl("mailto:someone@orvane.example"));
     QCOMPARE(m_boxes->count(), 2);
 
     // Without a click: neither a question nor a program.
@@ -436,7 +453,7 @@ void TestHostilePages::otherProgramsOnlyAfterYes()
     QTRY_COMPARE_WITH_TIMEOUT(
         window->brwWebBrowser->view()->title(), QStringLiteral("Tried"), Wait);
     QCOMPARE(m_boxes->count(), 2);
-    QVERIFY(m_opened->urls().size() == 1);
+    QVERIFY(m_opened.urls.size() == 1);
 
     // An address too long to show is shown cut, and says so; a character that
     // turns the text around shows as its code; Enter alone answers No.
@@ -462,7 +479,7 @@ void TestHostilePages::otherProgramsOnlyAfterYes()
     QVERIFY2(!m_boxes->last().text.contains(QChar(0x202E))
             && m_boxes->last().text.contains(QLatin1String("report\\u202Eexe.tset")),
         m_boxes->last().text.toUtf8().toPercentEncoding().constData());
-    QCOMPARE(m_opened->urls().size(), 1);
+    QCOMPARE(m_opened.urls.size(), 1);
     m_boxes->clear();
 }
 
@@ -628,6 +645,36 @@ void TestHostilePages::authenticationAsks()
     typeAndEnter(m_server->url("/secret"));
     waitIdle();
     QCOMPARE(asked.size(), 3);
+}
+
+// The real sign-in box names the site and gives back what was typed in it,
+// the stop offer included; a cancelled box gives nothing.
+void TestHostilePages::signInBoxAnswers()
+{
+    QString shown;
+    const auto fillIn = [&shown](bool accept) {
+        return [&shown, accept](QDialog* box) {
+            shown = box->findChild<QLabel*>()->text();
+            namedChild<QLineEdit>(*box, QStringLiteral("txtUser"))->setText(QStringLiteral("anna"));
+            namedChild<QLineEdit>(*box, QStringLiteral("txtPassword"))
+                ->setText(QStringLiteral("s3cret"));
+            namedChild<QCheckBox>(*box, QStringLiteral("chkStopBoxes"))->setChecked(true);
+            box->deleteLater();
+            return accept;
+        };
+    };
+    Credentials::Answer answer
+        = Credentials::ask(nullptr, QStringLiteral("http://orvane.example"), true, fillIn(true));
+    QCOMPARE(shown, QStringLiteral("http://orvane.example asks for a name and password."));
+    QVERIFY(answer.given);
+    QCOMPARE(answer.user, QStringLiteral("anna"));
+    QCOMPARE(answer.password, QStringLiteral("s3cret"));
+    QVERIFY(answer.stop);
+
+    answer
+        = Credentials::ask(nullptr, QStringLiteral("http://orvane.example"), true, fillIn(false));
+    QVERIFY(!answer.given);
+    QVERIFY(answer.user.isEmpty());
 }
 
 // A host is named in its own letters only when all of them come from one
