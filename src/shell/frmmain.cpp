@@ -346,11 +346,11 @@ void frmmain::createNumberFrame(GamePanel& controls, const GameInfo& info, const
 
 QLabel* frmmain::createStatusLabel(QFrame* panel, const GameLayout& layout)
 {
-    auto* status = makeLabel(panel,
-        ControlArray::name(QStringLiteral("lblZelvoStatus"), layout.statusIndex),
-        QStringLiteral("These numbers are filled with Zelvo."),
-        DesignFont::make(QStringLiteral("Jokerman"), 14.25), layout.statusLeft, layout.statusTop,
-        5205, 420, false);
+    auto* status
+        = makeLabel(panel, ControlArray::name(QStringLiteral("lblZelvoStatus"), layout.statusIndex),
+            QStringLiteral("These numbers are filled with Zelvo."),
+            DesignFont::make(QStringLiteral("Jokerman"), 14.25), layout.statusLeft,
+            layout.statusTop, 5205, 420, false);
     status->setAlignment(Qt::AlignCenter);
     status->hide();
     // Sized to its text when Generate first shows it.

@@ -164,12 +164,14 @@ constexpr const GameLayout& layoutOf(GameId game)
     return GameLayouts.front(); // not reached for a game of the catalogue
 }
 
-static_assert([] {
-    for (std::size_t i = 0; i < GameLayouts.size(); ++i) {
-        const GameLayout& layout = GameLayouts[i];
-        if (layout.game != GameCatalogue[i].id
-            || layout.hasNumbers() != GameCatalogue[i].drawsNumbers())
-            return false;
-    }
-    return true;
-}(), "a layout for each game, in the catalogue's order, with numbers where the game draws them");
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < GameLayouts.size(); ++i) {
+            const GameLayout& layout = GameLayouts[i];
+            if (layout.game != GameCatalogue[i].id
+                || layout.hasNumbers() != GameCatalogue[i].drawsNumbers())
+                return false;
+        }
+        return true;
+    }(),
+    "a layout for each game, in the catalogue's order, with numbers where the game draws them");

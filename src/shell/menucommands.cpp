@@ -36,8 +36,7 @@ void attach(frmmain& window)
         connectAfterActivation(main->menuItem(item), main, std::move(command));
     };
     afterActivation(MainMenu::FileExit, [main] { mnuFileExit_Click(main); });
-    afterActivation(
-        MainMenu::FilePrint, [main] { mnuPrint_Click(main, main->clientArea()); });
+    afterActivation(MainMenu::FilePrint, [main] { mnuPrint_Click(main, main->clientArea()); });
     QObject::connect(window.menuItem(MainMenu::AboutHelp), &QAction::triggered, main,
         [main] { mnuAboutHelp_Click(main); });
     afterActivation(MainMenu::AboutAbout, [main] { mnuAboutAbout_Click(main); });

@@ -56,7 +56,8 @@ QStringList TestGenerateCommands::numbers(GameId id)
     const GameInfo& game = *findGame(id);
     QStringList texts;
     for (int k = 0; k < game.count; ++k)
-        texts << label(QStringLiteral("%1_%2").arg(QLatin1String(layoutOf(id).numberLabels.data())).arg(k))
+        texts << label(
+            QStringLiteral("%1_%2").arg(QLatin1String(layoutOf(id).numberLabels.data())).arg(k))
                      ->text();
     return texts;
 }

@@ -349,8 +349,9 @@ QString TestRandomSession::checkInvariants()
             continue;
         QStringList texts;
         for (int k = 0; k < game.count; ++k) {
-            texts << child<QLabel>(
-                QStringLiteral("%1_%2").arg(QLatin1String(layoutOf(game.id).numberLabels.data())).arg(k))
+            texts << child<QLabel>(QStringLiteral("%1_%2")
+                                       .arg(QLatin1String(layoutOf(game.id).numberLabels.data()))
+                                       .arg(k))
                          ->text();
         }
         if (texts == QStringList(game.count, QStringLiteral("*")))
