@@ -14,6 +14,7 @@ class QFrame;
 class QKeyEvent;
 class QLabel;
 class QMenu;
+class QMouseEvent;
 class ClickableLabel;
 
 // The main window: seven panels stacked on one spot, the game menu (panel 0)
@@ -47,7 +48,6 @@ public:
     void Label1_Click();
     void cmdback_Click(std::int16_t Index);
     void Form_KeyDown(int KeyCode, int Shift);
-    void Form_Unload(int& Cancel);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -76,6 +76,9 @@ private:
     QAbstractButton* shownAddZelvoButton() const;
     bool pressAddZelvoByKey(QObject* watched, QEvent* event);
     bool moveAmongPictures(QWidget* focus, const QKeyEvent* key);
+    void watchWidgets(QWidget* widget);
+    bool pointerAt(const QPointF& at);
+    void pointerMovedOverWindow(const QMouseEvent* move);
     void focusFirstButton(int panel);
     void centreOnScreen();
 
