@@ -659,7 +659,8 @@ bool frmmain::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove:
         // Also those sent to a widget straight away.
-        if (auto* widget = qobject_cast<QWidget*>(watched); widget != nullptr && widget->window() == this)
+        if (auto* widget = qobject_cast<QWidget*>(watched);
+            widget != nullptr && widget->window() == this)
             pointerAt(static_cast<QMouseEvent*>(event)->globalPosition());
         break;
     case QEvent::ChildAdded:
