@@ -114,7 +114,7 @@ void frmHelp::fitScreen(const QWidget* owner)
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("page"));
     page->setFixedSize(designed);
-    for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+    for (QLabel* label : m_labels)
         label->setParent(page);
     auto* area = new QScrollArea(this);
     area->setObjectName(QStringLiteral("pageArea"));
@@ -147,6 +147,7 @@ void frmHelp::createLabels()
         Caption::setLabel(label, entry.caption);
         Twips::place(label, 480, entry.top, entry.width, entry.height);
         fitText(label, entry.bold);
+        m_labels.append(label);
     }
 }
 

@@ -132,8 +132,9 @@ frmmain::frmmain(QWidget* parent)
 
     // The window's size follows its fixed client area and menu bar.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    qApp->installEventFilter(this);
     ButtonKeys::install(this);
+    // After the buttons' own keys: the filter installed last sees a key first.
+    watchWidgets(this);
 
     Form_Load();
 }
@@ -394,7 +395,8 @@ void frmmain::createCustomPanel(const GameInfo& game, const GameLayout& layout)
 
 void frmmain::followFocus(QAbstractButton* button)
 {
-    // Mouse moves reach the window's application-wide filter.
+    // The pointer moving over a button gives it the focus (eventFilter); the
+    // button sees every move over it, as the pictures do.
     button->setMouseTracking(true);
 }
 
@@ -501,22 +503,19 @@ void frmmain::Form_KeyDown(int KeyCode, int)
         cmdback_Click(1);
 }
 
-void frmmain::Form_Unload(int& Cancel)
-{
-    Cancel = 1;
-}
-
 void frmmain::closeEvent(QCloseEvent* event)
 {
-    // The unload step always cancels: the window never closes this way.
-    int cancel = 0;
-    Form_Unload(cancel);
+    // The window never closes this way.
     event->ignore();
 }
 
 void frmmain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    // The platform window exists from the first showing on (and is made
+    // anew only while the window is hidden).
+    if (QWindow* handle = windowHandle())
+        handle->installEventFilter(this);
     if (!m_placed) {
         m_placed = true;
         centreOnScreen();
@@ -591,8 +590,55 @@ bool frmmain::pressAddZelvoByKey(QObject* watched, QEvent* event)
     return true;
 }
 
+// The key and mouse events of the window's own widgets, Qt's own inside
+// them included (the menu bar's), and of widgets added to them later; never
+// those of another window, a box or a menu of this one included.
+void frmmain::watchWidgets(QWidget* widget)
+{
+    if (widget->isWindow() && widget != this)
+        return;
+    widget->installEventFilter(this);
+    // Every widget below, whoever made it: any of them may hold the focus.
+    for (QWidget* child : widget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        watchWidgets(child);
+}
+
+// Where the pointer was at each mouse event that reached this window (an event
+// passed on to a parent comes again from the same place, and is no move).
+// Returns whether it moved.
+bool frmmain::pointerAt(const QPointF& at)
+{
+    const bool moved = !m_lastPointer || *m_lastPointer != at;
+    m_lastPointer = at;
+    return moved;
+}
+
+// Focus follows the mouse over the panel buttons, when it moves: a button that
+// appears under a resting pointer, or a move that the toolkit sends on its own
+// after a box has closed, is no move. Every move of the pointer over the
+// window passes its platform window once, before it reaches a widget; those
+// the toolkit makes up go to the widget straight away.
+void frmmain::pointerMovedOverWindow(const QMouseEvent* move)
+{
+    const QPointF at = move->globalPosition();
+    if (!pointerAt(at) || move->buttons() != Qt::NoButton
+        || QApplication::activePopupWidget() != nullptr || QWidget::mouseGrabber() != nullptr)
+        return;
+    auto* button = qobject_cast<QAbstractButton*>(childAt(mapFromGlobal(at.toPoint())));
+    if (button != nullptr && button->isVisible() && button->isEnabled() && !button->hasFocus())
+        button->setFocus(Qt::MouseFocusReason);
+}
+
 bool frmmain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == windowHandle()) {
+        if (event->type() == QEvent::MouseMove)
+            pointerMovedOverWindow(static_cast<QMouseEvent*>(event));
+        else if (event->type() == QEvent::MouseButtonPress
+            || event->type() == QEvent::MouseButtonRelease)
+            pointerAt(static_cast<QMouseEvent*>(event)->globalPosition());
+        return false;
+    }
     if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
         && pressAddZelvoByKey(watched, event))
         return true;
@@ -618,26 +664,16 @@ bool frmmain::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove: {
-        // Where the pointer was at each mouse event that reached a widget of
-        // this window (an event passed on to a parent comes again from the
-        // same place, and is no move).
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget == nullptr || widget->window() != this)
-            break;
-        const QPointF at = static_cast<QMouseEvent*>(event)->globalPosition();
-        const bool moved = !m_lastPointer || *m_lastPointer != at;
-        m_lastPointer = at;
-        // Focus follows the mouse over the panel buttons, when it moves: a
-        // button that appears under a resting pointer, or a move that the
-        // toolkit sends on its own after a box has closed, is no move.
-        if (auto* button = qobject_cast<QAbstractButton*>(watched);
-            event->type() == QEvent::MouseMove && moved && button != nullptr && button->isVisible()
-            && button->isEnabled() && !button->hasFocus()) {
-            button->setFocus(Qt::MouseFocusReason);
-        }
+    case QEvent::MouseMove:
+        // Also those sent to a widget straight away.
+        if (auto* widget = qobject_cast<QWidget*>(watched);
+            widget != nullptr && widget->window() == this)
+            pointerAt(static_cast<QMouseEvent*>(event)->globalPosition());
         break;
-    }
+    case QEvent::ChildAdded:
+        if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+            watchWidgets(child);
+        break;
     default:
         break;
     }

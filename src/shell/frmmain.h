@@ -16,6 +16,7 @@ class QFrame;
 class QKeyEvent;
 class QLabel;
 class QMenu;
+class QMouseEvent;
 class ClickableLabel;
 struct GameLayout;
 
@@ -53,7 +54,6 @@ public:
     void Label1_Click();
     void cmdback_Click(std::int16_t Index);
     void Form_KeyDown(int KeyCode, int Shift);
-    void Form_Unload(int& Cancel);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -79,6 +79,9 @@ private:
     QAbstractButton* shownAddZelvoButton() const;
     bool pressAddZelvoByKey(QObject* watched, QEvent* event);
     bool moveAmongPictures(QWidget* focus, const QKeyEvent* key);
+    void watchWidgets(QWidget* widget);
+    bool pointerAt(const QPointF& at);
+    void pointerMovedOverWindow(const QMouseEvent* move);
     void focusFirstButton(int panel);
     void centreOnScreen();
 
