@@ -264,7 +264,6 @@ QAbstractButton* frmmain::createBackButton(QFrame* panel, std::int16_t index)
     // The button itself is the connection's context: a reader would list a
     // window given as context as the window the button controls.
     connect(button, &QAbstractButton::clicked, button, [this, index] { cmdback_Click(index); });
-    m_back[index] = button;
     return button;
 }
 
@@ -365,7 +364,6 @@ void frmmain::createCommandButtons(GamePanel& controls, const GameLayout& layout
     controls.zelvo = createButton(panel, QStringLiteral("cmdAddZelvo"), layout.statusIndex,
         QStringLiteral("&Add/Remove Zelvo"), 2640, 3360, 2055, 375, true,
         QString::fromUtf8(ZelvoTooltip));
-    m_addZelvo[layout.game] = controls.zelvo;
     controls.generate = createButton(panel, QStringLiteral("cmdgenerate"), layout.game,
         QStringLiteral("&Generate"), 4800, 3360, 1215, 375, true,
         QString::fromUtf8(GenerateTooltip));
@@ -470,8 +468,8 @@ void frmmain::imgpic_Click(std::int16_t Index)
 void frmmain::focusFirstButton(int panel)
 {
     // Back: the first in each panel's tab order.
-    if (QAbstractButton* back = m_back[panel])
-        back->setFocus(Qt::OtherFocusReason);
+    if (panel >= 1)
+        this->panel(static_cast<GameId>(panel)).back->setFocus(Qt::OtherFocusReason);
 }
 
 void frmmain::Label1_Click()
@@ -558,7 +556,7 @@ bool frmmain::moveAmongPictures(QWidget* focus, const QKeyEvent* key)
 QAbstractButton* frmmain::shownAddZelvoButton() const
 {
     const int panel = visiblePanel();
-    QAbstractButton* button = panel >= 0 ? m_addZelvo[panel] : nullptr;
+    QAbstractButton* button = panel >= 1 ? this->panel(static_cast<GameId>(panel)).zelvo : nullptr;
     return button != nullptr && button->isVisible() && button->isEnabled() ? button : nullptr;
 }
 

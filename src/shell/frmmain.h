@@ -90,8 +90,6 @@ private:
     std::array<ClickableLabel*, GameCatalogue.size()> m_pictures {};
     std::array<GamePanel, GameCatalogue.size()> m_gamePanels {}; // by game, from 1
     std::array<QAction*, MainMenuItemCount> m_menuItems {};
-    std::array<QAbstractButton*, PanelCount> m_addZelvo {}; // by panel; none on panel 0
-    std::array<QAbstractButton*, PanelCount> m_back {}; // by panel; none on panel 0
     QLabel* m_title = nullptr;
     bool m_placed = false;
     // The picture of the game last chosen, which has the focus when the menu
