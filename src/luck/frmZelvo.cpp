@@ -4,7 +4,9 @@
 #include "shell/zelvotext.h"
 #include "platform/caption.h"
 #include "platform/designfont.h"
+#include "platform/longrunwrapping.h"
 #include "platform/messagebox.h"
+#include "platform/outerheighttracker.h"
 #include "platform/clickablelabel.h"
 #include "platform/ruvud.h"
 #include "platform/twips.h"
@@ -19,10 +21,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -36,27 +36,6 @@ const QString WindowName = QStringLiteral("frmZelvo");
 
 // The selection the text box makes when it gets the focus, in characters.
 constexpr int SelectionLength = 65000;
-
-// A run of this many characters without a white space cannot be wrapped at
-// words: laying it out that way takes time that grows with the square of its
-// length, so the text box then wraps anywhere.
-constexpr int LongRun = 10000;
-
-// True when the paragraph holds a run of LongRun characters without a white
-// space. A paragraph break is white space, so a shorter paragraph needs no look.
-bool holdsLongRun(const QTextBlock& block)
-{
-    if (block.length() <= LongRun)
-        return false;
-    int run = 0;
-    for (const QChar c : block.text()) {
-        if (c.isSpace())
-            run = 0;
-        else if (++run >= LongRun)
-            return true;
-    }
-    return false;
-}
 
 // The animation runs at about the pace of a common platform timer; a 1 ms
 // period would finish the slide before it could be seen.
@@ -132,6 +111,7 @@ frmZelvo::frmZelvo()
     setWindowIcon(Artwork::icon(QStringLiteral("zelvo.svg")));
     setFont(DesignFont::standard());
     setSizeGripEnabled(false);
+    m_height = new OuterHeightTracker(this);
 
     // Fixed single border: the width never changes; the height is the
     // program's to set (the explanation panel slides open and shut).
@@ -162,9 +142,7 @@ void frmZelvo::createControls()
     Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Text1->setTabChangesFocus(true);
     Text1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    m_longRun = QTextCursor(Text1->document());
-    connect(Text1->document(), &QTextDocument::contentsChange, this,
-        [this](int position, int, int added) { chooseWrapping(position, added); });
+    new LongRunWrapping(Text1);
     Text1->installEventFilter(this);
 
     CMDOK = new QPushButton(QStringLiteral("&OK"), this);
@@ -214,78 +192,14 @@ void frmZelvo::createExplanation()
     Twips::place(Label2, 240, 2280, 8415, 975);
 }
 
-// Words wrap at their boundaries, long ones anywhere; while the text holds a
-// very long run without white space anywhere, the box wraps anywhere. A change
-// can make such a run only in the paragraphs it touches; the one found last is
-// looked at first before the whole text is searched again.
-void frmZelvo::chooseWrapping(int position, int added)
-{
-    const QTextDocument* document = Text1->document();
-    const QTextBlock last = document->findBlock(position + added);
-    for (QTextBlock block = document->findBlock(position); block.isValid(); block = block.next()) {
-        if (holdsLongRun(block)) {
-            m_longRun.setPosition(block.position());
-            if (Text1->wordWrapMode() != QTextOption::WrapAnywhere)
-                Text1->setWordWrapMode(QTextOption::WrapAnywhere);
-            return;
-        }
-        if (block == last)
-            break;
-    }
-    if (Text1->wordWrapMode() != QTextOption::WrapAnywhere)
-        return;
-    if (holdsLongRun(document->findBlock(m_longRun.position())))
-        return;
-    for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
-        if (holdsLongRun(block)) {
-            m_longRun.setPosition(block.position());
-            return;
-        }
-    }
-    Text1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-}
-
-// The frame around the window: as the window manager drew it, once it has
-// framed the window; until then, or where the platform draws none, the
-// designed 330 twips above and 45 below.
-int frmZelvo::framePixels() const
-{
-    return m_framePixels > 0 ? m_framePixels : Twips::toPixels(330 + 45);
-}
-
-// While heights asked for are still on their way through the window manager,
-// the window reports sizes it had before them; the height it is getting is
-// then the last one asked for.
 int frmZelvo::outerHeight() const
 {
-    const int client = m_clientHeightsAsked.isEmpty() ? height() : m_clientHeightsAsked.last();
-    return Twips::readBack(Twips::outerHeightPixels(client, framePixels()), m_outerHeightSet);
+    return m_height->outerHeight();
 }
 
 void frmZelvo::setOuterHeight(int twips)
 {
-    m_outerHeightSet = twips;
-    const int client = Twips::clientHeightForOuter(twips, framePixels());
-    const int before = m_clientHeightsAsked.isEmpty() ? height() : m_clientHeightsAsked.last();
-    m_settingHeight = true;
-    setFixedHeight(client);
-    if (height() != client)
-        resize(width(), client);
-    m_settingHeight = false;
-    if (client != before && isVisible())
-        m_clientHeightsAsked.append(client);
-}
-
-// A size the window has been given, by the window manager or by anyone else:
-// the heights asked for up to it have arrived. A size not asked for here
-// ends the wait for all of them.
-void frmZelvo::heightApplied(int clientHeight)
-{
-    const qsizetype at = m_clientHeightsAsked.indexOf(clientHeight);
-    if (at < 0)
-        m_clientHeightsAsked.clear();
-    else
-        m_clientHeightsAsked.remove(0, at + 1);
+    m_height->setOuterHeight(twips);
 }
 
 int frmZelvo::tagNumber() const
@@ -355,10 +269,9 @@ void frmZelvo::CMDOK_Click()
 // Every close request ends here: OK, the close box, Escape. The flag records
 // whether any text is present, spaces and line breaks included; the window
 // only hides, so it keeps its text.
-void frmZelvo::Form_Unload(bool& Cancel)
+void frmZelvo::Form_Unload()
 {
     Ruvud::gZelvoAdded = !Text1->document()->isEmpty();
-    Cancel = true;
     hide();
 }
 
@@ -404,24 +317,6 @@ void frmZelvo::reject()
     close();
 }
 
-bool frmZelvo::event(QEvent* event)
-{
-    if (event->type() == QEvent::Resize && !m_settingHeight)
-        heightApplied(static_cast<QResizeEvent*>(event)->size().height());
-    const bool handled = QDialog::event(event);
-    if (event->type() == QEvent::WindowActivate && m_framePixels <= 0) {
-        // The window manager frames the window when it first appears; by
-        // the time it makes it active the frame is known. The frame is read
-        // once, here, and the outer height set before is made good in it.
-        const int frame = Twips::frameHeightPixels(this);
-        const bool changed = frame > 0 && frame != framePixels();
-        m_framePixels = frame;
-        if (changed)
-            setOuterHeight(m_outerHeightSet);
-    }
-    return handled;
-}
-
 // The window is placed where the platform places new windows the first time;
 // after that it opens where it was, moved by the user or not. (A dialog
 // centres itself on every showing; this one does not.)
@@ -446,12 +341,8 @@ void frmZelvo::hideEvent(QHideEvent* event)
 
 void frmZelvo::closeEvent(QCloseEvent* event)
 {
-    bool cancel = false;
-    Form_Unload(cancel);
-    if (cancel)
-        event->ignore();
-    else
-        event->accept();
+    Form_Unload();
+    event->ignore();
 }
 
 bool frmZelvo::eventFilter(QObject* watched, QEvent* event)

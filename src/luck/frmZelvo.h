@@ -3,10 +3,9 @@
 #include <optional>
 
 #include <QDialog>
-#include <QTextCursor>
-#include <QList>
 
 class ClickableLabel;
+class OuterHeightTracker;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -44,7 +43,7 @@ public:
     void Form_Activate();
     void Text1_GotFocus();
     void CMDOK_Click();
-    void Form_Unload(bool& Cancel);
+    void Form_Unload();
     void Command1_Click();
     void lblinstruct_Click();
     void Timer1_Timer();
@@ -58,7 +57,6 @@ public slots:
     void reject() override;
 
 protected:
-    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -70,7 +68,6 @@ private:
     void createControls();
     void createExplanation();
     int tagNumber() const;
-    void chooseWrapping(int position, int added);
 
     QPlainTextEdit* Text1 = nullptr;
     QPushButton* CMDOK = nullptr;
@@ -81,15 +78,8 @@ private:
     QLabel* Label2 = nullptr;
     QTimer* Timer1 = nullptr;
 
-    QTextCursor m_longRun; // in the paragraph of the last long run found
-    int framePixels() const;
-    void heightApplied(int clientHeight);
-
-    int m_outerHeightSet = 0; // the twips last given to setOuterHeight
-    int m_framePixels = 0; // the window manager's frame, once it has framed the window
+    OuterHeightTracker* m_height = nullptr;
     // Where the window's client area was when it was last hidden; none
     // before the first time.
     std::optional<QPoint> m_lastPosition;
-    QList<int> m_clientHeightsAsked; // client heights on their way to the window
-    bool m_settingHeight = false; // within setOuterHeight
 };

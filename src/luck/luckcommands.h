@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-class QWidget;
+class frmmain;
 
 // The two commands that open the luck-text window.
 namespace Luck {
@@ -15,8 +15,8 @@ void openZelvoWindow();
 void cmdAddZelvo_Click(std::int16_t Index);
 void mnuFileZelvo_Click();
 
-// Connects the commands to the buttons cmdAddZelvo_0..5 and the action
-// mnuFileZelvo found below `window`; any that is missing is skipped.
-void attach(QWidget& window);
+// Connects the commands to the Add/Remove Zelvo button of each game panel of
+// `window` and to its File > Add/Remove Zelvo.
+void attach(frmmain& window);
 
 } // namespace Luck

@@ -9,6 +9,13 @@ namespace {
 
 const QString NotificationName = QStringLiteral("announcement");
 
+// The window is the caller's: its notification is kept among its children,
+// by the name the accessibility factory knows it by.
+QWidget* findNotification(const QWidget* window)
+{
+    return window->findChild<QWidget*>(NotificationName, Qt::FindDirectChildrenOnly);
+}
+
 } // namespace
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
@@ -73,8 +80,7 @@ void say(QWidget* source, const QString& text)
     }();
     Q_UNUSED(installed);
     QWidget* window = source->window();
-    auto* notification = static_cast<Notification*>(
-        window->findChild<QWidget*>(NotificationName, Qt::FindDirectChildrenOnly));
+    auto* notification = dynamic_cast<Notification*>(findNotification(window));
     if (notification == nullptr)
         notification = new Notification(window);
     notification->raise();
@@ -84,7 +90,7 @@ void say(QWidget* source, const QString& text)
 
 QWidget* notification(const QWidget* window)
 {
-    return window->findChild<QWidget*>(NotificationName, Qt::FindDirectChildrenOnly);
+    return findNotification(window);
 }
 
 } // namespace Announcer

@@ -37,6 +37,7 @@ public:
 
 void fit(QWidget* widget)
 {
+    // The widget is anyone's: a fit still waiting is known as a child of it.
     if (widget->isVisible())
         widget->adjustSize();
     else if (widget->findChild<FitWhenShown*>(QString(), Qt::FindDirectChildrenOnly) == nullptr)

@@ -38,6 +38,8 @@ namespace ButtonKeys {
 void install(QWidget* window)
 {
     auto* presses = new ReturnPresses(window);
+    // Qt's own buttons too (a tool bar's extension button): found over the
+    // window's children.
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
         // A dialog's default buttons take Return themselves.
         auto* push = qobject_cast<QPushButton*>(button);

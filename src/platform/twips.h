@@ -9,6 +9,14 @@ namespace Twips {
 
 inline constexpr int PerPixel = 15;
 
+// A rectangle on a window, in twips.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
 constexpr int toPixels(double twips)
 {
     const double px = twips / PerPixel;
@@ -30,9 +38,19 @@ inline QSize size(int width, int height)
     return QSize(toPixels(width), toPixels(height));
 }
 
+inline QSize size(const Rect& rect)
+{
+    return size(rect.width, rect.height);
+}
+
 inline void place(QWidget* widget, int left, int top, int width, int height)
 {
     widget->setGeometry(rect(left, top, width, height));
+}
+
+inline void place(QWidget* widget, const Rect& rect)
+{
+    place(widget, rect.left, rect.top, rect.width, rect.height);
 }
 
 inline void move(QWidget* widget, int left, int top)

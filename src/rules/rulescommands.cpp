@@ -1,8 +1,8 @@
 #include "rulescommands.h"
 
 #include "rulestable.h"
-#include "platform/controlarray.h"
 #include "platform/messagebox.h"
+#include "shell/frmmain.h"
 
 #include <QApplication>
 #include <QAbstractButton>
@@ -19,16 +19,15 @@ void cmdrules_Click(std::int16_t Index)
         MessageBox::information(QApplication::activeWindow(), messageText(box), box.title);
 }
 
-void attach(QWidget& window)
+void attach(frmmain& window)
 {
     for (const GameInfo& game : GameCatalogue) {
         const GameId index = game.id;
-        if (rulesFor(index) == nullptr)
+        QAbstractButton* button = window.panel(index).rules;
+        if (button == nullptr || rulesFor(index) == nullptr)
             continue;
-        auto* button = window.findChild<QAbstractButton*>(ControlArray::name("cmdrules", index));
-        if (button != nullptr)
-            QObject::connect(
-                button, &QAbstractButton::clicked, button, [index] { cmdrules_Click(index); });
+        QObject::connect(
+            button, &QAbstractButton::clicked, button, [index] { cmdrules_Click(index); });
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-class QWidget;
+class frmmain;
 
 namespace Rules {
 
@@ -10,8 +10,8 @@ namespace Rules {
 // waiting for the user; an index without rules shows nothing.
 void cmdrules_Click(std::int16_t Index);
 
-// Connects cmdrules_Click to the buttons cmdrules_1..5 found below `window`;
-// any that is missing is skipped.
-void attach(QWidget& window);
+// Connects cmdrules_Click to the Rules button of each game panel of `window`
+// (Custom has none).
+void attach(frmmain& window);
 
 } // namespace Rules

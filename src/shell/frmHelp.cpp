@@ -114,7 +114,7 @@ void frmHelp::fitScreen(const QWidget* owner)
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("page"));
     page->setFixedSize(designed);
-    for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+    for (QLabel* label : m_labels)
         label->setParent(page);
     auto* area = new QScrollArea(this);
     area->setObjectName(QStringLiteral("pageArea"));
@@ -146,6 +146,7 @@ void frmHelp::createLabels()
         label->setWordWrap(true);
         label->setAutoFillBackground(true);
         fitText(label, entry.bold);
+        m_labels.append(label);
     }
 }
 

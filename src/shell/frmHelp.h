@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 class QKeyEvent;
@@ -28,4 +29,6 @@ private:
     void createLabels();
     void fitScreen(const QWidget* owner);
     static void fitText(QLabel* label, bool bold);
+
+    QList<QLabel*> m_labels; // the page's text, top to bottom
 };

@@ -1,6 +1,7 @@
 #include "frmSplash.h"
 
 #include "artwork.h"
+#include "startpictures.h"
 #include "platform/designfont.h"
 #include "platform/designlabel.h"
 #include "platform/product.h"
@@ -18,12 +19,13 @@
 
 namespace {
 
-QLabel* addPicture(QWidget* parent, const char* name, const QString& file, int left, int top,
-    int width, int height)
+QLabel* addPicture(QWidget* parent, const StartPictures::SplashPicture& design)
 {
     auto* picture = new QLabel(parent);
-    picture->setObjectName(QString::fromLatin1(name));
-    Twips::place(picture, left, top, width, height);
+    picture->setObjectName(QString::fromLatin1(design.name));
+    Twips::place(picture, design.rect);
+    const QString file
+        = QString::fromLatin1(design.file.data(), static_cast<qsizetype>(design.file.size()));
     picture->setPixmap(Artwork::pixmap(file, picture->size(), parent->devicePixelRatioF()));
     return picture;
 }
@@ -48,8 +50,8 @@ frmSplash::frmSplash(QWidget* parent)
     frame->setFrameShadow(QFrame::Sunken);
     Twips::place(frame, 120, 60, 7080, 4050);
 
-    addPicture(frame, "imgLogo", QStringLiteral("program.svg"), 600, 555, 1815, 2385);
-    addPicture(frame, "Image1", QStringLiteral("splash_second.svg"), 4440, 1080, 1560, 825);
+    for (const StartPictures::SplashPicture& picture : StartPictures::Splash)
+        addPicture(frame, picture);
     // The labels are opaque, in Arial, set at the top of their boxes.
     const auto arial = [](qreal points, bool bold) {
         return DesignFont::make(QStringLiteral("Arial"), points, bold);

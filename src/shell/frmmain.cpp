@@ -15,6 +15,7 @@
 #include "platform/twips.h"
 #include "platform/windowplacement.h"
 #include "games/gamecatalogue.h"
+#include "gamelayout.h"
 #include "numberlabel.h"
 
 #include <QApplication>
@@ -70,18 +71,10 @@ QString text(std::string_view view)
     return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
 }
 
-void place(QWidget* widget, const TwipsRect& rect)
-{
-    Twips::place(widget, rect.left, rect.top, rect.width, rect.height);
-}
-
-// A game's artwork at its own size, or stretched to fill `picture`.
+// A game's artwork, drawn at the size of its picture.
 QPixmap artwork(const GameLayout& layout, const QWidget* picture, qreal dpr)
 {
-    const QSize size = layout.artworkWidthPx > 0
-        ? QSize(layout.artworkWidthPx, layout.artworkHeightPx)
-        : picture->size();
-    return Artwork::pixmap(name(layout.artwork), size, dpr);
+    return Artwork::pixmap(name(layout.artwork), picture->size(), dpr);
 }
 
 } // namespace
@@ -121,15 +114,16 @@ frmmain::frmmain(QWidget* parent)
     m_pictures[0]->setFocus(Qt::OtherFocusReason);
     for (const GameInfo& game : GameCatalogue) {
         if (game.drawsNumbers())
-            createGamePanel(game);
+            createGamePanel(game, layoutOf(game.id));
         else
-            createCustomPanel(game);
+            createCustomPanel(game, layoutOf(game.id));
     }
 
     // The window's size follows its fixed client area and menu bar.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    qApp->installEventFilter(this);
     ButtonKeys::install(this);
+    // After the buttons' own keys: the filter installed last sees a key first.
+    watchWidgets(this);
 
     Form_Load();
 }
@@ -144,26 +138,32 @@ void frmmain::createMenus()
             QString::fromLatin1(objectName) + QStringLiteral("Action"));
         return menu;
     };
-    auto addItem = [this](QMenu* menu, const char* objectName, const char* caption) {
-        auto* action = new QAction(QString::fromUtf8(caption), this);
-        action->setObjectName(QString::fromLatin1(objectName));
-        menu->addAction(action);
-        return action;
-    };
 
     QMenu* file = addMenu(nullptr, "mnuFile", "&File");
     QMenu* internet = addMenu(file, "mnuFileInternet", "&Internet");
-    addItem(internet, "mnuInternetResult", "Ruvud Result's Site.");
-    addItem(internet, "mnuFileInternetEverWon", "Check if your lotto numbers have ever won!");
-    addItem(internet, "mnuFileInternetAnalysis", "Perform Advanced Analysis On Past Results!");
-    addItem(internet, "mnuFileInternetZodiac", "Zodiac Lottery Picker!");
-    addItem(internet, "mnuFileCndInfo", "Canadian Lottery Information!");
-    addItem(file, "mnuFileZelvo", "&Add/Remove Zelvo");
-    addItem(file, "mnuPrint", "&Print");
-    addItem(file, "mnuFileExit", "E&xit");
+    addMenuItem(internet, MainMenu::InternetResult, "mnuInternetResult", "Ruvud Result's Site.");
+    addMenuItem(internet, MainMenu::InternetEverWon, "mnuFileInternetEverWon",
+        "Check if your lotto numbers have ever won!");
+    addMenuItem(internet, MainMenu::InternetAnalysis, "mnuFileInternetAnalysis",
+        "Perform Advanced Analysis On Past Results!");
+    addMenuItem(
+        internet, MainMenu::InternetZodiac, "mnuFileInternetZodiac", "Zodiac Lottery Picker!");
+    addMenuItem(internet, MainMenu::CndInfo, "mnuFileCndInfo", "Canadian Lottery Information!");
+    addMenuItem(file, MainMenu::FileZelvo, "mnuFileZelvo", "&Add/Remove Zelvo");
+    addMenuItem(file, MainMenu::FilePrint, "mnuPrint", "&Print");
+    addMenuItem(file, MainMenu::FileExit, "mnuFileExit", "E&xit");
     QMenu* about = addMenu(nullptr, "mnuAbout", "&About");
-    addItem(about, "mnuAboutHelp", "Help");
-    addItem(about, "mnuAboutAbout", "&About...");
+    addMenuItem(about, MainMenu::AboutHelp, "mnuAboutHelp", "Help");
+    addMenuItem(about, MainMenu::AboutAbout, "mnuAboutAbout", "&About...");
+}
+
+void frmmain::addMenuItem(
+    QMenu* menu, MainMenu item, const char* objectName, std::string_view caption)
+{
+    auto* action = new QAction(text(caption), this);
+    action->setObjectName(QString::fromLatin1(objectName));
+    menu->addAction(action);
+    m_menuItems[static_cast<int>(item)] = action;
 }
 
 void frmmain::createMenuPanel()
@@ -178,12 +178,13 @@ void frmmain::createMenuPanel()
     // The pictures are numbered from 0, the games from 1.
     for (const GameInfo& game : GameCatalogue) {
         const int i = game.id - 1;
+        const GameLayout& layout = layoutOf(game.id);
         auto* picture = new ClickableLabel(panel);
         picture->setObjectName(ControlArray::name(QStringLiteral("imgpic"), i));
-        place(picture, game.layout.menuPicture);
+        Twips::place(picture, layout.menuPicture);
         picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        picture->setPixmap(artwork(game.layout, picture, dpr));
-        picture->setToolTip(text(game.layout.menuTooltip));
+        picture->setPixmap(artwork(layout, picture, dpr));
+        picture->setToolTip(text(layout.menuTooltip));
         picture->setAccessibleName(name(game.name));
         picture->setAccessibleDescription(picture->toolTip());
         picture->setFrameShape(QFrame::NoFrame);
@@ -216,7 +217,7 @@ void frmmain::createMenuPanel()
     custom->setText(QStringLiteral("Custom"));
     Twips::place(custom, 5400, 3120, 1215, 420);
     custom->adjustSize();
-    custom->setToolTip(text(customGame().layout.menuTooltip));
+    custom->setToolTip(text(layoutOf(customGame().id).menuTooltip));
     connect(custom, &ClickableLabel::clicked, this, &frmmain::Label1_Click);
 }
 
@@ -253,34 +254,42 @@ QAbstractButton* frmmain::createBackButton(QFrame* panel, std::int16_t index)
     // The button itself is the connection's context: a reader would list a
     // window given as context as the window the button controls.
     connect(button, &QAbstractButton::clicked, button, [this, index] { cmdback_Click(index); });
-    m_back[index] = button;
     return button;
 }
 
-void frmmain::createGamePanel(const GameInfo& game)
+ClickableLabel* frmmain::createLogo(QFrame* panel, const GameLayout& layout)
 {
+    auto* logo = new ClickableLabel(panel);
+    logo->setObjectName(name(layout.logoName));
+    Twips::place(logo, layout.logo);
+    logo->setPixmap(artwork(layout, logo, devicePixelRatioF()));
+    return logo;
+}
+
+void frmmain::createGamePanel(const GameInfo& game, const GameLayout& layout)
+{
+    GamePanel& controls = m_gamePanels[game.id - 1];
     QFrame* panel = m_panels[game.id];
-    const GameLayout& gameLayout = game.layout;
+    controls.frame = panel;
 
     QAbstractButton* back = createBackButton(panel, game.id);
     QAbstractButton* rules
         = createButton(panel, QStringLiteral("cmdrules"), game.id, QStringLiteral("&Rules"), 120,
-            gameLayout.rulesTop, 1455, 375, false, QString::fromUtf8(RulesTooltip));
-    const auto [zelvo, generate, clear] = createCommandButtons(panel, game);
-    setTabOrder(back, clear);
-    setTabOrder(clear, generate);
-    setTabOrder(generate, zelvo);
-    setTabOrder(zelvo, rules);
+            layout.rulesTop, 1455, 375, false, QString::fromUtf8(RulesTooltip));
+    controls.back = back;
+    controls.rules = rules;
+    createCommandButtons(controls, layout);
+    setTabOrder(back, controls.clear);
+    setTabOrder(controls.clear, controls.generate);
+    setTabOrder(controls.generate, controls.zelvo);
+    setTabOrder(controls.zelvo, rules);
 
     // The result label only points at the logo; its background is the panel's.
-    DesignLabel::make(panel, name(gameLayout.resultLabel), text(gameLayout.resultCaption),
+    controls.result = DesignLabel::make(panel, name(layout.resultLabel), text(layout.resultCaption),
         DesignFont::standard(), 1680, 240, 4695, 255);
 
-    auto* logo = new ClickableLabel(panel);
-    logo->setObjectName(name(gameLayout.logoName));
-    place(logo, gameLayout.logo);
-    logo->setPixmap(artwork(gameLayout, logo, devicePixelRatioF()));
-    logo->setToolTip(text(gameLayout.logoTooltip));
+    ClickableLabel* logo = createLogo(panel, layout);
+    logo->setToolTip(text(layout.logoTooltip));
     logo->setAccessibleName(name(game.name) + QStringLiteral(" results"));
     logo->setAccessibleDescription(logo->toolTip());
     logo->setCursor(Qt::PointingHandCursor);
@@ -288,30 +297,29 @@ void frmmain::createGamePanel(const GameInfo& game)
     logo->setFocusPolicy(Qt::StrongFocus);
     setTabOrder(rules, logo);
     setTabOrder(logo, back);
+    controls.logo = logo;
 
-    createNumberFrame(panel, game);
-    createStatusLabel(panel, game);
+    createNumberFrame(controls, game, layout);
+    controls.status = createStatusLabel(panel, layout);
 }
 
-void frmmain::createNumberFrame(QFrame* panel, const GameInfo& info)
+void frmmain::createNumberFrame(GamePanel& controls, const GameInfo& info, const GameLayout& layout)
 {
-    const GameLayout& gameLayout = info.layout;
-
     // The font before the title: a title set first is measured in a font
     // that nothing shows.
-    auto* frame = new QGroupBox(panel);
-    frame->setObjectName(name(info.numberFrame));
+    auto* frame = new QGroupBox(controls.frame);
+    frame->setObjectName(name(layout.numberFrame));
     frame->setFont(DesignFont::standard());
-    frame->setTitle(name(info.frameCaption));
+    frame->setTitle(name(layout.frameCaption));
     // The frame's background is the desktop's window colour, the nearest
     // role to an active window border.
     setBackground(frame, QApplication::palette().color(QPalette::Active, QPalette::Window),
         QApplication::palette().color(QPalette::Active, QPalette::WindowText));
-    Twips::place(frame, gameLayout.frameLeft, gameLayout.frameTop, gameLayout.frameWidth, 1095);
+    Twips::place(frame, layout.frameLeft, layout.frameTop, layout.frameWidth, 1095);
     const QFont numberFont = DesignFont::make(QStringLiteral("Bradley Hand ITC"), 20.25, true);
     for (int k = 0; k < info.count; ++k) {
         auto* label = new QLabel(frame);
-        label->setObjectName(ControlArray::name(name(info.numberLabels), k));
+        label->setObjectName(ControlArray::name(name(layout.numberLabels), k));
         label->setFont(numberFont);
         label->setFrameShape(QFrame::Box);
         label->setFrameShadow(QFrame::Plain);
@@ -320,18 +328,19 @@ void frmmain::createNumberFrame(QFrame* panel, const GameInfo& info)
             QApplication::palette().color(QPalette::ButtonText));
         label->setAccessibleDescription(
             QStringLiteral("%1 number %2 of %3").arg(name(info.name)).arg(k + 1).arg(info.count));
-        Twips::place(label, gameLayout.firstNumberLeft + 720 * k, 360, 300, 570);
+        Twips::place(label, layout.firstNumberLeft + 720 * k, 360, 300, 570);
         NumberLabel::show(label, NumberLabel::Placeholder);
+        controls.numbers.push_back(label);
     }
 }
 
-QLabel* frmmain::createStatusLabel(QFrame* panel, const GameInfo& game)
+QLabel* frmmain::createStatusLabel(QFrame* panel, const GameLayout& layout)
 {
     auto* status = DesignLabel::make(panel,
-        ControlArray::name(QStringLiteral("lblZelvoStatus"), game.statusLabelIndex),
+        ControlArray::name(QStringLiteral("lblZelvoStatus"), layout.statusIndex),
         QStringLiteral("These numbers are filled with Zelvo."),
-        DesignFont::make(QStringLiteral("Jokerman"), 14.25), game.layout.statusLeft,
-        game.layout.statusTop, 5205, 420);
+        DesignFont::make(QStringLiteral("Jokerman"), 14.25), layout.statusLeft, layout.statusTop,
+        5205, 420);
     status->setAlignment(Qt::AlignCenter);
     status->hide();
     // Sized to its text when Generate first shows it.
@@ -339,46 +348,44 @@ QLabel* frmmain::createStatusLabel(QFrame* panel, const GameInfo& game)
     return status;
 }
 
-frmmain::CommandButtons frmmain::createCommandButtons(QFrame* panel, const GameInfo& game)
+void frmmain::createCommandButtons(GamePanel& controls, const GameLayout& layout)
 {
-    CommandButtons buttons;
-    buttons.zelvo = createButton(panel, QStringLiteral("cmdAddZelvo"), game.statusLabelIndex,
+    QFrame* panel = controls.frame;
+    controls.zelvo = createButton(panel, QStringLiteral("cmdAddZelvo"), layout.statusIndex,
         QStringLiteral("&Add/Remove Zelvo"), 2640, 3360, 2055, 375, true,
         QString::fromUtf8(ZelvoTooltip));
-    m_addZelvo[game.id] = buttons.zelvo;
-    buttons.generate
-        = createButton(panel, QStringLiteral("cmdgenerate"), game.id, QStringLiteral("&Generate"),
-            4800, 3360, 1215, 375, true, QString::fromUtf8(GenerateTooltip));
-    buttons.clear = createButton(panel, QStringLiteral("cmdclear"), game.id,
+    controls.generate = createButton(panel, QStringLiteral("cmdgenerate"), layout.game,
+        QStringLiteral("&Generate"), 4800, 3360, 1215, 375, true,
+        QString::fromUtf8(GenerateTooltip));
+    controls.clear = createButton(panel, QStringLiteral("cmdclear"), layout.game,
         QStringLiteral("&Clear"), 6120, 3360, 1215, 375, true, QString());
-    return buttons;
 }
 
-void frmmain::createCustomPanel(const GameInfo& game)
+void frmmain::createCustomPanel(const GameInfo& game, const GameLayout& layout)
 {
+    GamePanel& controls = m_gamePanels[game.id - 1];
     QFrame* panel = m_panels[game.id];
-    auto* icon = new ClickableLabel(panel);
-    icon->setObjectName(name(game.layout.logoName));
-    place(icon, game.layout.logo);
-    icon->setPixmap(artwork(game.layout, icon, devicePixelRatioF()));
-    icon->setAccessibleName(name(game.name));
+    controls.frame = panel;
+    controls.logo = createLogo(panel, layout);
+    controls.logo->setAccessibleName(name(game.name));
 
     DesignLabel::make(panel, QStringLiteral("Label2"), QStringLiteral("Custom"),
         DesignFont::make(QStringLiteral("Imprint MT Shadow"), 18), 120, 840, 1215, 420,
         DesignLabel::Size::FitsText);
 
-    QAbstractButton* back = createBackButton(panel, game.id);
-    const auto [zelvo, generate, clear] = createCommandButtons(panel, game);
-    setTabOrder(back, zelvo);
-    setTabOrder(zelvo, generate);
-    setTabOrder(generate, clear);
+    controls.back = createBackButton(panel, game.id);
+    createCommandButtons(controls, layout);
+    setTabOrder(controls.back, controls.zelvo);
+    setTabOrder(controls.zelvo, controls.generate);
+    setTabOrder(controls.generate, controls.clear);
 
-    createStatusLabel(panel, game);
+    controls.status = createStatusLabel(panel, layout);
 }
 
 void frmmain::followFocus(QAbstractButton* button)
 {
-    // Mouse moves reach the window's application-wide filter.
+    // The pointer moving over a button gives it the focus (eventFilter); the
+    // button sees every move over it, as the pictures do.
     button->setMouseTracking(true);
 }
 
@@ -452,8 +459,8 @@ void frmmain::imgpic_Click(std::int16_t Index)
 void frmmain::focusFirstButton(int panel)
 {
     // Back: the first in each panel's tab order.
-    if (QAbstractButton* back = m_back[panel])
-        back->setFocus(Qt::OtherFocusReason);
+    if (panel >= 1)
+        this->panel(static_cast<GameId>(panel)).back->setFocus(Qt::OtherFocusReason);
 }
 
 void frmmain::Label1_Click()
@@ -485,22 +492,19 @@ void frmmain::Form_KeyDown(int KeyCode, int)
         cmdback_Click(1);
 }
 
-void frmmain::Form_Unload(int& Cancel)
-{
-    Cancel = 1;
-}
-
 void frmmain::closeEvent(QCloseEvent* event)
 {
-    // The unload step always cancels: the window never closes this way.
-    int cancel = 0;
-    Form_Unload(cancel);
+    // The window never closes this way.
     event->ignore();
 }
 
 void frmmain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    // The platform window exists from the first showing on (and is made
+    // anew only while the window is hidden).
+    if (QWindow* handle = windowHandle())
+        handle->installEventFilter(this);
     if (!m_placed) {
         m_placed = true;
         centreOnScreen();
@@ -538,7 +542,7 @@ bool frmmain::moveAmongPictures(QWidget* focus, const QKeyEvent* key)
 QAbstractButton* frmmain::shownAddZelvoButton() const
 {
     const int panel = visiblePanel();
-    QAbstractButton* button = panel >= 0 ? m_addZelvo[panel] : nullptr;
+    QAbstractButton* button = panel >= 1 ? this->panel(static_cast<GameId>(panel)).zelvo : nullptr;
     return button != nullptr && button->isVisible() && button->isEnabled() ? button : nullptr;
 }
 
@@ -570,8 +574,55 @@ bool frmmain::pressAddZelvoByKey(QObject* watched, QEvent* event)
     return true;
 }
 
+// The key and mouse events of the window's own widgets, Qt's own inside
+// them included (the menu bar's), and of widgets added to them later; never
+// those of another window, a box or a menu of this one included.
+void frmmain::watchWidgets(QWidget* widget)
+{
+    if (widget->isWindow() && widget != this)
+        return;
+    widget->installEventFilter(this);
+    // Every widget below, whoever made it: any of them may hold the focus.
+    for (QWidget* child : widget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        watchWidgets(child);
+}
+
+// Where the pointer was at each mouse event that reached this window (an event
+// passed on to a parent comes again from the same place, and is no move).
+// Returns whether it moved.
+bool frmmain::pointerAt(const QPointF& at)
+{
+    const bool moved = !m_lastPointer || *m_lastPointer != at;
+    m_lastPointer = at;
+    return moved;
+}
+
+// Focus follows the mouse over the panel buttons, when it moves: a button that
+// appears under a resting pointer, or a move that the toolkit sends on its own
+// after a box has closed, is no move. Every move of the pointer over the
+// window passes its platform window once, before it reaches a widget; those
+// the toolkit makes up go to the widget straight away.
+void frmmain::pointerMovedOverWindow(const QMouseEvent* move)
+{
+    const QPointF at = move->globalPosition();
+    if (!pointerAt(at) || move->buttons() != Qt::NoButton
+        || QApplication::activePopupWidget() != nullptr || QWidget::mouseGrabber() != nullptr)
+        return;
+    auto* button = qobject_cast<QAbstractButton*>(childAt(mapFromGlobal(at.toPoint())));
+    if (button != nullptr && button->isVisible() && button->isEnabled() && !button->hasFocus())
+        button->setFocus(Qt::MouseFocusReason);
+}
+
 bool frmmain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == windowHandle()) {
+        if (event->type() == QEvent::MouseMove)
+            pointerMovedOverWindow(static_cast<QMouseEvent*>(event));
+        else if (event->type() == QEvent::MouseButtonPress
+            || event->type() == QEvent::MouseButtonRelease)
+            pointerAt(static_cast<QMouseEvent*>(event)->globalPosition());
+        return false;
+    }
     if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
         && pressAddZelvoByKey(watched, event))
         return true;
@@ -597,26 +648,16 @@ bool frmmain::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove: {
-        // Where the pointer was at each mouse event that reached a widget of
-        // this window (an event passed on to a parent comes again from the
-        // same place, and is no move).
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget == nullptr || widget->window() != this)
-            break;
-        const QPointF at = static_cast<QMouseEvent*>(event)->globalPosition();
-        const bool moved = !m_lastPointer || *m_lastPointer != at;
-        m_lastPointer = at;
-        // Focus follows the mouse over the panel buttons, when it moves: a
-        // button that appears under a resting pointer, or a move that the
-        // toolkit sends on its own after a box has closed, is no move.
-        if (auto* button = qobject_cast<QAbstractButton*>(watched);
-            event->type() == QEvent::MouseMove && moved && button != nullptr && button->isVisible()
-            && button->isEnabled() && !button->hasFocus()) {
-            button->setFocus(Qt::MouseFocusReason);
-        }
+    case QEvent::MouseMove:
+        // Also those sent to a widget straight away.
+        if (auto* widget = qobject_cast<QWidget*>(watched);
+            widget != nullptr && widget->window() == this)
+            pointerAt(static_cast<QMouseEvent*>(event)->globalPosition());
         break;
-    }
+    case QEvent::ChildAdded:
+        if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+            watchWidgets(child);
+        break;
     default:
         break;
     }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "games/gamecatalogue.h"
+#include "mainwindowcontrols.h"
 
 #include <QMainWindow>
 #include <QPointF>
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 class QAbstractButton;
 class QAction;
@@ -14,7 +16,9 @@ class QFrame;
 class QKeyEvent;
 class QLabel;
 class QMenu;
+class QMouseEvent;
 class ClickableLabel;
+struct GameLayout;
 
 // The main window: seven panels stacked on one spot, the game menu (panel 0)
 // and the game panels 1 to 6, of which exactly one is visible.
@@ -31,6 +35,9 @@ public:
     // The dark-green area below the menu bar.
     QWidget* clientArea() const { return m_client; }
     QFrame* fraMenu(int index) const { return m_panels.at(index); }
+    // The controls of a game's panel (the id must name a game).
+    const GamePanel& panel(GameId game) const { return m_gamePanels.at(game - 1); }
+    QAction* menuItem(MainMenu item) const { return m_menuItems.at(static_cast<int>(item)); }
     int visiblePanel() const;
 
     // The load step: centres the panels in the client area and the title in
@@ -47,7 +54,6 @@ public:
     void Label1_Click();
     void cmdback_Click(std::int16_t Index);
     void Form_KeyDown(int KeyCode, int Shift);
-    void Form_Unload(int& Cancel);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -57,17 +63,14 @@ protected:
 private:
     void createMenus();
     void createMenuPanel();
-    void createGamePanel(const GameInfo& game);
-    void createCustomPanel(const GameInfo& game);
+    void addMenuItem(QMenu* menu, MainMenu item, const char* objectName, std::string_view caption);
+    void createGamePanel(const GameInfo& game, const GameLayout& layout);
+    void createCustomPanel(const GameInfo& game, const GameLayout& layout);
+    ClickableLabel* createLogo(QFrame* panel, const GameLayout& layout);
     // The buttons along a panel's foot: Add/Remove Zelvo, Generate, Clear.
-    struct CommandButtons {
-        QAbstractButton* zelvo = nullptr;
-        QAbstractButton* generate = nullptr;
-        QAbstractButton* clear = nullptr;
-    };
-    CommandButtons createCommandButtons(QFrame* panel, const GameInfo& game);
-    void createNumberFrame(QFrame* panel, const GameInfo& info);
-    QLabel* createStatusLabel(QFrame* panel, const GameInfo& game);
+    void createCommandButtons(GamePanel& controls, const GameLayout& layout);
+    void createNumberFrame(GamePanel& controls, const GameInfo& info, const GameLayout& layout);
+    QLabel* createStatusLabel(QFrame* panel, const GameLayout& layout);
     QAbstractButton* createBackButton(QFrame* panel, std::int16_t index);
     QAbstractButton* createButton(QFrame* panel, const QString& array, std::int16_t index,
         const QString& caption, int left, int top, int width, int height, bool bold,
@@ -76,14 +79,17 @@ private:
     QAbstractButton* shownAddZelvoButton() const;
     bool pressAddZelvoByKey(QObject* watched, QEvent* event);
     bool moveAmongPictures(QWidget* focus, const QKeyEvent* key);
+    void watchWidgets(QWidget* widget);
+    bool pointerAt(const QPointF& at);
+    void pointerMovedOverWindow(const QMouseEvent* move);
     void focusFirstButton(int panel);
     void centreOnScreen();
 
     QWidget* m_client = nullptr;
     std::array<QFrame*, PanelCount> m_panels {};
     std::array<ClickableLabel*, GameCatalogue.size()> m_pictures {};
-    std::array<QAbstractButton*, PanelCount> m_addZelvo {}; // by panel; none on panel 0
-    std::array<QAbstractButton*, PanelCount> m_back {}; // by panel; none on panel 0
+    std::array<GamePanel, GameCatalogue.size()> m_gamePanels {}; // by game, from 1
+    std::array<QAction*, MainMenuItemCount> m_menuItems {};
     QLabel* m_title = nullptr;
     bool m_placed = false;
     // The picture of the game last chosen, which has the focus when the menu

@@ -2,6 +2,7 @@
 
 #include "frmHelp.h"
 #include "frmabout.h"
+#include "frmmain.h"
 #include "platform/messagebox.h"
 #include "platform/pageprinter.h"
 #include "platform/programexit.h"
@@ -15,20 +16,6 @@ namespace {
 // Drawn at twice the window's size, so the page is sharp at printer resolution.
 constexpr qreal PrintScale = 2.0;
 
-QAction* findItem(QWidget& window, const char* name)
-{
-    auto* item = window.findChild<QAction*>(QString::fromLatin1(name));
-    Q_ASSERT_X(item != nullptr, "MenuCommands", name);
-    return item;
-}
-
-void connectItem(QWidget& window, const char* name, std::function<void()> command)
-{
-    if (QAction* item = findItem(window, name))
-        QObject::connect(
-            item, &QAction::triggered, &window, [command = std::move(command)] { command(); });
-}
-
 } // namespace
 
 namespace MenuCommands {
@@ -40,24 +27,19 @@ void connectAfterActivation(QAction* item, QObject* context, std::function<void(
     });
 }
 
-void attach(QWidget& window)
+void attach(frmmain& window)
 {
-    QWidget* main = &window;
-    const auto clientArea = [main] {
-        auto* area = main->findChild<QWidget*>(QStringLiteral("clientArea"));
-        Q_ASSERT_X(area != nullptr, "MenuCommands", "clientArea");
-        return area != nullptr ? area : main;
-    };
+    frmmain* main = &window;
     // Exit, Print and About... open a modal box or window: they run once the
     // activation has returned. Help opens a window that is not modal.
-    const auto afterActivation = [&window](const char* name, std::function<void()> command) {
-        if (QAction* item = findItem(window, name))
-            connectAfterActivation(item, &window, std::move(command));
+    const auto afterActivation = [main](MainMenu item, std::function<void()> command) {
+        connectAfterActivation(main->menuItem(item), main, std::move(command));
     };
-    afterActivation("mnuFileExit", [main] { mnuFileExit_Click(main); });
-    afterActivation("mnuPrint", [main, clientArea] { mnuPrint_Click(main, clientArea()); });
-    connectItem(window, "mnuAboutHelp", [main] { mnuAboutHelp_Click(main); });
-    afterActivation("mnuAboutAbout", [main] { mnuAboutAbout_Click(main); });
+    afterActivation(MainMenu::FileExit, [main] { mnuFileExit_Click(main); });
+    afterActivation(MainMenu::FilePrint, [main] { mnuPrint_Click(main, main->clientArea()); });
+    QObject::connect(window.menuItem(MainMenu::AboutHelp), &QAction::triggered, main,
+        [main] { mnuAboutHelp_Click(main); });
+    afterActivation(MainMenu::AboutAbout, [main] { mnuAboutAbout_Click(main); });
 }
 
 void mnuFileExit_Click(QWidget* window)

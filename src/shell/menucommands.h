@@ -6,15 +6,15 @@
 class QAction;
 class QObject;
 class QWidget;
+class frmmain;
 
 // The main window's menu commands Exit, Print, Help and About...
 namespace MenuCommands {
 
-// Connects File > Exit, File > Print, About > Help and About > About...,
-// found by name among `window`'s actions (all but Help run after the
-// activation); Print prints the client area below `window` (clientArea) as
-// it is at that moment.
-void attach(QWidget& window);
+// Connects File > Exit, File > Print, About > Help and About > About... of
+// `window` (all but Help run after the activation); Print prints the
+// window's client area as it is at that moment.
+void attach(frmmain& window);
 
 // Connects `item` so that `command` runs once the activation that chose it
 // (a click, a key, a screen reader's press action) has returned, while

@@ -242,9 +242,12 @@ void BrowserPage::askToOpenOutside(const QUrl& url)
 
 QWebEnginePage* BrowserPage::createWindow(WebWindowType)
 {
-    if (findChildren<NewWindowCatcher*>(Qt::FindDirectChildrenOnly).size() >= MaxPendingWindows)
+    if (m_pendingWindows >= MaxPendingWindows)
         return nullptr;
-    return new NewWindowCatcher(profile(), this);
+    auto* catcher = new NewWindowCatcher(profile(), this);
+    ++m_pendingWindows;
+    connect(catcher, &QObject::destroyed, this, [this] { --m_pendingWindows; });
+    return catcher;
 }
 
 void BrowserPage::cancelBox()
@@ -261,6 +264,7 @@ bool BrowserPage::runBox(QDialog* box)
     m_box = box;
     box->setWindowModality(Qt::NonModal);
     QList<QPointer<QWidget>> heldUp;
+    // The window is the anchor's, not this page's: its parts are what it holds.
     for (QWidget* child : window()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!child->isWindow() && child->isEnabled()) {
             child->setEnabled(false);

@@ -77,6 +77,7 @@ private:
     // Sites the user stopped from opening more boxes.
     QSet<QString> m_stoppedSites;
     bool m_asking = false;
+    int m_pendingWindows = 0; // windows asked for that have not said where yet
 };
 
 // The name and password a site asks for. Tests answer through the seam.

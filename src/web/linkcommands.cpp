@@ -5,6 +5,7 @@
 #include "platform/failure.h"
 #include "platform/clickablelabel.h"
 #include "platform/ruvud.h"
+#include "shell/frmmain.h"
 
 #include <QAction>
 #include <QWidget>
@@ -64,16 +65,18 @@ void mnuFileCndInfo_Click()
     openLink(LinkId::CndInfo);
 }
 
-void attach(QWidget& window)
+void attach(frmmain& window)
 {
     // A trigger is a game logo (a picture that reports clicks) or a menu item.
     for (const Link& link : linkTable()) {
-        const QString trigger = QLatin1String(link.trigger);
         const auto run = [command = link.run] { Failure::guard(command); };
-        if (auto* picture = window.findChild<ClickableLabel*>(trigger))
-            QObject::connect(picture, &ClickableLabel::clicked, picture, run);
-        else if (auto* action = window.findChild<QAction*>(trigger))
-            QObject::connect(action, &QAction::triggered, action, run);
+        if (const GameId* game = std::get_if<GameId>(&link.trigger)) {
+            ClickableLabel* logo = window.panel(*game).logo;
+            QObject::connect(logo, &ClickableLabel::clicked, logo, run);
+        } else {
+            QAction* item = window.menuItem(std::get<MainMenu>(link.trigger));
+            QObject::connect(item, &QAction::triggered, item, run);
+        }
     }
 }
 

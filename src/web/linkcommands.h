@@ -1,6 +1,6 @@
 #pragma once
 
-class QWidget;
+class frmmain;
 
 // The ten link commands: each stores its address in Ruvud::gStartURL, loads
 // the browser window unless it is loaded, and shows it modeless and without
@@ -18,8 +18,8 @@ void mnuFileInternetAnalysis_Click();
 void mnuFileInternetZodiac_Click();
 void mnuFileCndInfo_Click();
 
-// Connects each row of the link table to its trigger under `window`, found by
-// name: the clicked() of the ClickableLabels and the triggered() of the actions.
-void attach(QWidget& window);
+// Connects each row of the link table to its trigger on `window`: the
+// clicked() of a game panel's logo, the triggered() of a menu item.
+void attach(frmmain& window);
 
 } // namespace Web

@@ -42,19 +42,20 @@ QString ResultsSiteHost()
 const QList<Link>& linkTable()
 {
     static const QList<Link> table {
-        { LinkId::Ruvud649, imglotto649_Click, "imglotto649", Site::Results, "/ruvud649.html" },
-        { LinkId::Pick3, imgpick3_Click, "imgpick3", Site::Results, "/ontpick3.html" },
-        { LinkId::Ontario49, imgontario49_Click, "imgontario49", Site::Results, "/ontario49.html" },
-        { LinkId::Super7, imgsuper7_Click, "imgsuper7", Site::Results, "/super7.html" },
-        { LinkId::Lottario, imglottario_Click, "imglottario", Site::Results, "/lottario.html" },
-        { LinkId::InternetResult, mnuInternetResult_Click, "mnuInternetResult", Site::Results, "" },
-        { LinkId::InternetEverWon, mnuFileInternetEverWon_Click, "mnuFileInternetEverWon",
+        { LinkId::Ruvud649, imglotto649_Click, GameId { 1 }, Site::Results, "/ruvud649.html" },
+        { LinkId::Pick3, imgpick3_Click, GameId { 2 }, Site::Results, "/ontpick3.html" },
+        { LinkId::Ontario49, imgontario49_Click, GameId { 3 }, Site::Results, "/ontario49.html" },
+        { LinkId::Super7, imgsuper7_Click, GameId { 4 }, Site::Results, "/super7.html" },
+        { LinkId::Lottario, imglottario_Click, GameId { 5 }, Site::Results, "/lottario.html" },
+        { LinkId::InternetResult, mnuInternetResult_Click, MainMenu::InternetResult, Site::Results,
+            "" },
+        { LinkId::InternetEverWon, mnuFileInternetEverWon_Click, MainMenu::InternetEverWon,
             Site::Statistics, "/everwon.html-ssi" },
-        { LinkId::InternetAnalysis, mnuFileInternetAnalysis_Click, "mnuFileInternetAnalysis",
+        { LinkId::InternetAnalysis, mnuFileInternetAnalysis_Click, MainMenu::InternetAnalysis,
             Site::Statistics, "/stat_analysis.html-ssi" },
-        { LinkId::InternetZodiac, mnuFileInternetZodiac_Click, "mnuFileInternetZodiac",
+        { LinkId::InternetZodiac, mnuFileInternetZodiac_Click, MainMenu::InternetZodiac,
             Site::Zodiac, "/zodiac.htm" },
-        { LinkId::CndInfo, mnuFileCndInfo_Click, "mnuFileCndInfo", Site::LotteryInfo, "" },
+        { LinkId::CndInfo, mnuFileCndInfo_Click, MainMenu::CndInfo, Site::LotteryInfo, "" },
     };
     return table;
 }

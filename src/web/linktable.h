@@ -1,7 +1,11 @@
 #pragma once
 
+#include "games/gamecatalogue.h"
+#include "shell/mainwindowcontrols.h"
+
 #include <QList>
 #include <QString>
+#include <variant>
 
 // The web addresses the program points to. The four host names are fixed when
 // the program is built; each address is "http://", the host and the path.
@@ -25,10 +29,13 @@ enum class LinkId {
     CndInfo,
 };
 
+// What runs a link: the logo on a game's panel, or a menu item.
+using LinkTrigger = std::variant<GameId, MainMenu>;
+
 struct Link {
     LinkId id;
     void (*run)(); // the link command itself
-    const char* trigger; // objectName of the logo or menu action that runs it
+    LinkTrigger trigger;
     Site site;
     const char* path; // empty: the address ends right after the host
 };

@@ -9,6 +9,7 @@
 #include "play/generatecommands.h"
 #include "platform/randomsource.h"
 #include "shell/frmmain.h"
+#include "shell/gamelayout.h"
 #include "platform/ruvud.h"
 #include "support/findchild.h"
 #include "support/scriptedrandomsource.h"
@@ -55,7 +56,8 @@ QStringList TestGenerateCommands::numbers(GameId id)
     const GameInfo& game = *findGame(id);
     QStringList texts;
     for (int k = 0; k < game.count; ++k)
-        texts << label(QStringLiteral("%1_%2").arg(QLatin1String(game.numberLabels.data())).arg(k))
+        texts << label(
+            QStringLiteral("%1_%2").arg(QLatin1String(layoutOf(id).numberLabels.data())).arg(k))
                      ->text();
     return texts;
 }

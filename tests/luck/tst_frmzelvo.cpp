@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -20,6 +21,7 @@
 #include "luck/frmZelvo.h"
 #include "platform/windowowner.h"
 #include "luck/luckcommands.h"
+#include "shell/frmmain.h"
 #include "platform/ruvud.h"
 #include "platform/twips.h"
 #include "support/seams.h"
@@ -194,7 +196,7 @@ private slots:
     void sampleWordsText();
     void closingItsOwnBoxIsNoNewShowing();
 
-    void attachingConnectsOnlyTheControlsFound();
+    void attachingConnectsOnlyTheZelvoControls();
     void windowIsDeletedWhenItsOwnerGoes();
 
 private:
@@ -750,29 +752,19 @@ void TestFrmZelvo::closingItsOwnBoxIsNoNewShowing()
     }));
 }
 
-void TestFrmZelvo::attachingConnectsOnlyTheControlsFound()
+void TestFrmZelvo::attachingConnectsOnlyTheZelvoControls()
 {
-    // A window with one of the panel buttons, no File item, and controls
-    // whose names only look alike.
-    QWidget main;
-    auto* present = new QPushButton(QStringLiteral("Add/Remove &Zelvo"), &main);
-    present->setObjectName(QStringLiteral("cmdAddZelvo_4"));
-    auto* outOfRange = new QPushButton(QStringLiteral("Add/Remove &Zelvo"), &main);
-    outOfRange->setObjectName(QStringLiteral("cmdAddZelvo_6"));
-    auto* other = new QAction(QStringLiteral("E&xit"), &main);
-    other->setObjectName(QStringLiteral("mnuFileExit"));
-    const QObjectList before = main.children();
-
+    // The main window with this feature alone attached.
+    frmmain main;
     Luck::attach(main);
-    QCOMPARE(main.children(), before);
     QVERIFY2(frmZelvo::existing() == nullptr, "attaching opened or created the window");
 
     // Controls it did not attach to open nothing; should one open the
     // window, the guard closes it again and the test fails instead of hanging.
     for (const auto& [name, use] :
         std::initializer_list<std::pair<const char*, std::function<void()>>> {
-            { "cmdAddZelvo_6", [outOfRange] { outOfRange->click(); } },
-            { "mnuFileExit", [other] { other->trigger(); } } }) {
+            { "cmdgenerate_4", [&main] { main.panel(4).generate->click(); } },
+            { "mnuFileExit", [&main] { main.menuItem(MainMenu::FileExit)->trigger(); } } }) {
         QObject guard;
         bool opened = false;
         QTimer::singleShot(0, &guard, [&opened] {
@@ -782,23 +774,19 @@ void TestFrmZelvo::attachingConnectsOnlyTheControlsFound()
             }
         });
         use();
+        QCoreApplication::processEvents();
         QVERIFY2(!opened && frmZelvo::existing() == nullptr, name);
     }
 
-    // The one that is there opens the window.
+    // The panel's own button opens the window.
     bool shown = false;
     QVERIFY(openAndDrive(
         [&shown](frmZelvo& window) {
             shown = window.isModal();
             closeWindow(window, CloseBy::Ok);
         },
-        [present] { present->click(); }));
+        [&main] { main.panel(4).zelvo->click(); }));
     QVERIFY(shown);
-
-    // A window without any of them: nothing to connect, nothing changes.
-    QWidget bare;
-    Luck::attach(bare);
-    QVERIFY(bare.children().isEmpty());
 }
 
 void TestFrmZelvo::windowIsDeletedWhenItsOwnerGoes()

@@ -42,6 +42,7 @@
 #include "shell/frmHelp.h"
 #include "shell/frmabout.h"
 #include "shell/frmmain.h"
+#include "shell/gamelayout.h"
 #include "platform/ruvud.h"
 #include "platform/ruvudapplication.h"
 #include "app/startup.h"
@@ -214,8 +215,9 @@ private:
         const GameInfo* game = findGame(id);
         if (!openGame(step, id))
             return;
+        const GameLayout& layout = layoutOf(id);
         const QString labels = QString::fromLatin1(
-            game->numberLabels.data(), static_cast<qsizetype>(game->numberLabels.size()));
+            layout.numberLabels.data(), static_cast<qsizetype>(layout.numberLabels.size()));
         auto numbers = [&] {
             QStringList texts;
             for (int k = 0; k < game->count; ++k) {
@@ -225,7 +227,7 @@ private:
             return texts;
         };
         auto* status
-            = child<QLabel>(step, QStringLiteral("lblZelvoStatus_%1").arg(game->statusLabelIndex));
+            = child<QLabel>(step, QStringLiteral("lblZelvoStatus_%1").arg(layout.statusIndex));
 
         click(step, QStringLiteral("cmdgenerate_%1").arg(id));
         const QStringList drawn = numbers();

@@ -32,6 +32,7 @@
 #include "shell/frmHelp.h"
 #include "shell/frmabout.h"
 #include "shell/frmmain.h"
+#include "shell/gamelayout.h"
 #include "shell/menucommands.h"
 #include "platform/messagebox.h"
 #include "platform/pageprinter.h"
@@ -352,8 +353,9 @@ QString TestRandomSession::checkInvariants()
             continue;
         QStringList texts;
         for (int k = 0; k < game.count; ++k) {
-            texts << child<QLabel>(
-                QStringLiteral("%1_%2").arg(QLatin1String(game.numberLabels.data())).arg(k))
+            texts << child<QLabel>(QStringLiteral("%1_%2")
+                                       .arg(QLatin1String(layoutOf(game.id).numberLabels.data()))
+                                       .arg(k))
                          ->text();
         }
         if (texts == QStringList(game.count, QStringLiteral("*")))

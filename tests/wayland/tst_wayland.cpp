@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMessageBox>
@@ -574,17 +575,41 @@ void tst_wayland::exitFromTheKeyboardEndsTheProgram()
         qPrintable(QStringLiteral("toplevel %1 is not made a child of %2").arg(box, main)));
 
     // Yes is the default button: Enter ends the program, with status 0. On a
-    // busy machine the compositor can drop a key of a new virtual keyboard:
-    // while the question still has the keyboard, Enter is pressed again.
+    // busy machine the compositor can drop a key of a new virtual keyboard,
+    // and a program built with the sanitizers takes seconds to end: while the
+    // question is still up, it gets the keyboard back and Enter again.
     QTest::qWait(300);
-    bool ended = false;
-    for (int press = 0; press < 3 && !ended; ++press) {
-        if (press > 0 && !theirs(QStringLiteral("* QUESTION *")).focused)
-            break;
-        QVERIFY(SwayProbe::type({ QStringLiteral("-k"), QStringLiteral("Return") }));
-        ended = program.waitForFinished(Wait / 4);
+    const QString question = QStringLiteral("* QUESTION *");
+    QDeadlineTimer deadline(3 * Wait);
+    while (program.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        const SwayProbe::View box = theirs(question);
+        if (box.id != 0) {
+            if (!box.focused)
+                SwayProbe::command(QStringLiteral("[con_id=%1] focus").arg(box.id));
+            QVERIFY(SwayProbe::type({ QStringLiteral("-k"), QStringLiteral("Return") }));
+        }
+        program.waitForFinished(Wait / 4);
     }
-    QVERIFY2(ended || program.waitForFinished(Wait), "the program is still running");
+    if (program.state() != QProcess::NotRunning) {
+        // What is on the screen of the program's, and what it said besides
+        // its Wayland messages.
+        QStringList shown;
+        for (const SwayProbe::View& view : SwayProbe::views()) {
+            if (view.pid == program.processId())
+                shown << view.title + (view.focused ? QStringLiteral(" (focused)") : QString());
+        }
+        static const QRegularExpression trace(QStringLiteral("^\\[\\s*\\d+\\.\\d+\\]"));
+        QStringList told;
+        const QString rest = said + QString::fromLocal8Bit(program.readAllStandardError());
+        for (const QString& line : rest.split(QLatin1Char('\n'))) {
+            if (!line.isEmpty() && !trace.match(line).hasMatch())
+                told << line;
+        }
+        QFAIL(
+            qPrintable(QStringLiteral("the program is still running; its windows: %1; it said: %2")
+                           .arg(shown.join(QStringLiteral(", ")),
+                               told.mid(told.size() - 20).join(QLatin1Char('\n')))));
+    }
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(theirs(MainTitle).id, 0, Wait);

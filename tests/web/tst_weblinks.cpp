@@ -178,7 +178,12 @@ void TestWebLinks::builtInAddresses()
     QCOMPARE(Web::addressOf(id), address);
     // The row of a link is the one its trigger names.
     QCOMPARE(Web::link(id).id, id);
-    QCOMPARE(QLatin1String(Web::link(id).trigger), QLatin1String(QTest::currentDataTag()));
+    const frmmain window;
+    const Web::LinkTrigger& trigger = Web::link(id).trigger;
+    const QObject* control = std::holds_alternative<GameId>(trigger)
+        ? static_cast<const QObject*>(window.panel(std::get<GameId>(trigger)).logo)
+        : window.menuItem(std::get<MainMenu>(trigger));
+    QCOMPARE(control->objectName(), QLatin1String(QTest::currentDataTag()));
     QVERIFY(!Web::ResultsSiteHost().contains('/'));
     QCOMPARE(Web::linkTable().size(), 10);
 }
