@@ -43,6 +43,7 @@ public:
     // "a\rb" -> "a\nb": what the box displays for a designed text.
     static QString displayText(const QString& text);
 
-    // The box itself, over `parent`.
+    // The box itself, over `parent`: a real QMessageBox unless a test answers
+    // in its place.
     static Seam<Answer(QWidget* parent, const Request& request)> box;
 };

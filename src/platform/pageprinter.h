@@ -22,7 +22,7 @@ enum class Result {
 // at a time, so that a print server that never answers cannot hold the
 // program up; `done` runs on the interface thread, unless `context` has gone
 // by then, with the outcome: Failed when the page has not been taken within
-// the time limit.
+// the time limit. A handler a test puts in place calls `done` itself.
 extern Seam<void(const QImage& page, QObject* context, std::function<void(Result)> done)> print;
 
 // How long a page may take to reach the printing system.
