@@ -34,10 +34,12 @@
 #include "platform/twips.h"
 #include "support/emptyfolders.h"
 #include "support/findchild.h"
+#include "support/mainwindow.h"
 #include "support/menuitem.h"
 #include "support/modalwatcher.h"
 #include "support/seams.h"
 #include "support/testmain.h"
+#include "support/windowopener.h"
 #include "web/browserloader.h"
 #include "web/linktable.h"
 #include "xprobe.h"
@@ -81,12 +83,11 @@ private slots:
     void runWithoutSessionBusStartsNone();
 
 private:
-    // Opens what a row names; returns the window to read when it is not modal.
-    QWidget* open(const QString& what);
     Seen seenOf(QWidget* window);
 
     XProbe m_probe;
     std::unique_ptr<frmmain> m_main;
+    std::unique_ptr<WindowOpener> m_windows;
     std::unique_ptr<LoopbackServer> m_server;
     std::unique_ptr<BeepRecorder> m_beeps;
     QPointer<QWidget> m_splash;
@@ -98,11 +99,10 @@ void tst_desktop::initTestCase()
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     m_server = std::make_unique<LoopbackServer>();
     BrowserLoader::Testing::setModulePath(QStringLiteral(RUVUD_BROWSER_MODULE));
-    m_main = std::make_unique<frmmain>();
-    Startup::attachFeatures(*m_main);
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    m_main = makeShownMainWindow();
+    QVERIFY(m_main);
     QTRY_VERIFY_WITH_TIMEOUT(m_probe.viewable(xid(m_main.get())), Wait);
+    m_windows = std::make_unique<WindowOpener>(*m_main);
 }
 
 void tst_desktop::init()
@@ -114,73 +114,20 @@ void tst_desktop::cleanup()
 {
     m_beeps.reset();
     delete m_splash.data();
-    delete frmHelp::current();
-    if (QWidget* browser = BrowserLoader::window())
-        browser->close();
-    if (frmZelvo* zelvo = frmZelvo::existing())
-        zelvo->hide();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    m_windows->closeAll();
     BrowserLoader::Testing::setModulePath(QStringLiteral(RUVUD_BROWSER_MODULE));
-    Web::Testing::resetSiteHosts();
-    m_main->cmdback_Click(0);
 }
 
 void tst_desktop::cleanupTestCase()
 {
     frmZelvo::destroyInstance();
+    m_windows.reset();
     m_main.reset();
 }
 
 Seen tst_desktop::seenOf(QWidget* window)
 {
     return { m_probe.name(xid(window)), m_probe.hasTaskbarButton(xid(window)) };
-}
-
-QWidget* tst_desktop::open(const QString& what)
-{
-    // A command that opens a modal window runs at once, while the watcher is
-    // there to drive it.
-    const auto trigger = [this](const char* name) {
-        triggerNow(namedChild<QAction>(*m_main, QLatin1String(name)), m_main.get());
-    };
-    if (what == QStringLiteral("main"))
-        return m_main.get();
-    if (what == QStringLiteral("splash")) {
-        auto* splash = new frmSplash;
-        m_splash = splash;
-        splash->show();
-        return splash;
-    }
-    if (what == QStringLiteral("help")) {
-        trigger("mnuAboutHelp");
-        return frmHelp::current();
-    }
-    if (what == QStringLiteral("browser")) {
-        QWidget* browser = BrowserLoader::load();
-        BrowserLoader::showModeless(browser);
-        return browser;
-    }
-    if (what == QStringLiteral("browser unavailable")) {
-        BrowserLoader::Testing::setModulePath(QStringLiteral("/nonexistent/libruvud_browser.so"));
-        BrowserLoader::load();
-    } else if (what == QStringLiteral("Custom")) {
-        QTest::mouseClick(namedChild<QLabel>(*m_main, QStringLiteral("Label1")), Qt::LeftButton);
-    } else if (what == QStringLiteral("Rules 649")) {
-        namedChild<QAbstractButton>(*m_main, QStringLiteral("cmdrules_1"))->click();
-    } else if (what == QStringLiteral("about")) {
-        // No web browser can be started: the contact label says so.
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "noSuchHandler");
-        trigger("mnuAboutAbout");
-    } else if (what == QStringLiteral("luck text")) {
-        trigger("mnuFileZelvo");
-    } else if (what == QStringLiteral("Exit")) {
-        trigger("mnuFileExit");
-    } else if (what == QStringLiteral("Print")) {
-        trigger("mnuPrint");
-    } else {
-        qFatal("no such row: %s", qPrintable(what));
-    }
-    return nullptr;
 }
 
 void tst_desktop::windowsAsTheDesktopShowsThem_data()
@@ -241,7 +188,7 @@ void tst_desktop::windowsAsTheDesktopShowsThem()
         ModalWatcher<Seen> watcher(steps, [this](QWidget* modal) {
             return Seen { m_probe.name(xid(modal)), m_probe.hasTaskbarButton(xid(modal)) };
         });
-        if (QWidget* window = this->open(open)) {
+        if (QWidget* window = m_windows->open(open)) {
             QVERIFY(QTest::qWaitForWindowExposed(window));
             QTRY_VERIFY_WITH_TIMEOUT(m_probe.viewable(xid(window)), Wait);
             seen.append(seenOf(window));

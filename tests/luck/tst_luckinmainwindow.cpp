@@ -8,6 +8,7 @@
 #include "luck/frmZelvo.h"
 #include "shell/frmmain.h"
 #include "platform/ruvud.h"
+#include "support/mainwindow.h"
 #include "support/seams.h"
 #include "support/findchild.h"
 #include "support/testmain.h"
@@ -42,10 +43,8 @@ private:
 void TestLuckInMainWindow::init()
 {
     frmZelvo::destroyInstance();
-    m_window = std::make_unique<frmmain>();
-    Startup::attachFeatures(*m_window);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window = makeShownMainWindow();
+    QVERIFY(m_window);
     QCOMPARE(Ruvud::gZelvoAdded, false);
 }
 

@@ -18,6 +18,7 @@
 #include "shell/frmmain.h"
 #include "platform/twips.h"
 #include "support/findchild.h"
+#include "support/mainwindow.h"
 #include "support/testmain.h"
 
 // The main window's design, one row per control, read against the live
@@ -229,10 +230,8 @@ void TestFrmMainDesign::init()
     // On a real display the pointer must not rest on a picture, which would
     // frame it.
     QCursor::setPos(QGuiApplication::primaryScreen()->geometry().topLeft());
-    m_window = std::make_unique<frmmain>();
-    Startup::attachFeatures(*m_window);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window = makeShownMainWindow();
+    QVERIFY(m_window);
 }
 
 void TestFrmMainDesign::cleanup()

@@ -22,7 +22,6 @@
 #include <memory>
 
 #include "app/startup.h"
-#include "cupsscheduler.h"
 #include "loopbackserver.h"
 #include "luck/frmZelvo.h"
 #include "platform/twips.h"
@@ -30,11 +29,15 @@
 #include "shell/frmHelp.h"
 #include "shell/frmSplash.h"
 #include "shell/frmmain.h"
+#include "support/colourshare.h"
+#include "support/cupsscheduler.h"
 #include "support/findchild.h"
+#include "support/mainwindow.h"
 #include "support/mappedlibraries.h"
 #include "support/menuitem.h"
 #include "support/modalwatcher.h"
 #include "support/testmain.h"
+#include "support/windowopener.h"
 #include "swayprobe.h"
 #include "web/browserloader.h"
 #include "web/linkcommands.h"
@@ -115,13 +118,11 @@ private slots:
     void exitFromTheKeyboardEndsTheProgram();
 
 private:
-    QWidget* open(const QString& what);
-
     std::unique_ptr<frmmain> m_main;
+    std::unique_ptr<WindowOpener> m_windows;
     std::unique_ptr<LoopbackServer> m_server;
     CupsScheduler m_cups;
     QString m_cupsProblem;
-    QPointer<QWidget> m_splash;
 };
 
 void tst_wayland::initTestCase()
@@ -131,35 +132,24 @@ void tst_wayland::initTestCase()
     if (onSway())
         QVERIFY2(SwayProbe::available(), "sway does not answer on SWAYSOCK");
     // Before Qt's print support first asks libcups anything.
-    if (m_cups.start(&m_cupsProblem)) {
-        qputenv("CUPS_SERVER", m_cups.socketPath().toLocal8Bit());
-        qunsetenv("LPDEST");
-        qunsetenv("PRINTER");
-    }
+    if (m_cups.start(&m_cupsProblem))
+        m_cups.useInThisProcess();
     m_server = std::make_unique<LoopbackServer>();
     BrowserLoader::Testing::setModulePath(QStringLiteral(RUVUD_BROWSER_MODULE));
-    m_main = std::make_unique<frmmain>();
-    Startup::attachFeatures(*m_main);
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    m_main = makeShownMainWindow();
+    QVERIFY(m_main);
+    m_windows = std::make_unique<WindowOpener>(*m_main);
 }
 
 void tst_wayland::cleanup()
 {
-    delete m_splash.data();
-    delete frmHelp::current();
-    if (QWidget* browser = BrowserLoader::window())
-        browser->close();
-    if (frmZelvo* zelvo = frmZelvo::existing())
-        zelvo->hide();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-    Web::Testing::resetSiteHosts();
-    m_main->cmdback_Click(0);
+    m_windows->closeAll();
 }
 
 void tst_wayland::cleanupTestCase()
 {
     frmZelvo::destroyInstance();
+    m_windows.reset();
     m_main.reset();
 }
 
@@ -175,41 +165,6 @@ void tst_wayland::startLoadsNoGlDriver()
     // starting OpenGL to decide whether it could draw its own.
     if (onSway())
         QVERIFY(WaylandWindows::offer().serverSideDecorations);
-}
-
-QWidget* tst_wayland::open(const QString& what)
-{
-    const auto trigger = [this](const char* name) {
-        triggerNow(namedChild<QAction>(*m_main, QLatin1String(name)), m_main.get());
-    };
-    if (what == QStringLiteral("main"))
-        return m_main.get();
-    if (what == QStringLiteral("splash")) {
-        auto* splash = new frmSplash;
-        m_splash = splash;
-        splash->show();
-        return splash;
-    }
-    if (what == QStringLiteral("help")) {
-        trigger("mnuAboutHelp");
-        return frmHelp::current();
-    }
-    if (what == QStringLiteral("Custom")) {
-        QTest::mouseClick(namedChild<QLabel>(*m_main, QStringLiteral("Label1")), Qt::LeftButton);
-    } else if (what == QStringLiteral("about")) {
-        // No web browser can be started: the contact label says so.
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "noSuchHandler");
-        trigger("mnuAboutAbout");
-    } else if (what == QStringLiteral("luck text")) {
-        trigger("mnuFileZelvo");
-    } else if (what == QStringLiteral("Exit")) {
-        trigger("mnuFileExit");
-    } else if (what == QStringLiteral("Print")) {
-        trigger("mnuPrint");
-    } else {
-        qFatal("no such row: %s", qPrintable(what));
-    }
-    return nullptr;
 }
 
 void tst_wayland::windowsAsTheCompositorShowsThem_data()
@@ -247,7 +202,7 @@ void tst_wayland::windowsAsTheCompositorShowsThem()
     QList<Seen> seen;
     {
         ModalWatcher<Seen> watcher(steps, focusedView);
-        if (QWidget* window = this->open(open)) {
+        if (QWidget* window = m_windows->open(open)) {
             QVERIFY(QTest::qWaitForWindowExposed(window));
             const QString title = titles.constFirst();
             SwayProbe::View view;
@@ -336,7 +291,7 @@ void tst_wayland::fixedWindowsKeepTheirSize_data()
 void tst_wayland::fixedWindowsKeepTheirSize()
 {
     QFETCH(QString, open);
-    QWidget* window = this->open(open);
+    QWidget* window = m_windows->open(open);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     const QSize fixed = window->size();
     QWindow* handle = window->windowHandle();
@@ -456,14 +411,10 @@ void tst_wayland::luckTextOpensWithoutASeat()
 
 void tst_wayland::printReachesTheQueue()
 {
-    if (!m_cupsProblem.isEmpty()) {
-        if (qEnvironmentVariable("CI") == QLatin1String("true"))
-            QFAIL(qPrintable(QStringLiteral("CUPS scheduler needed in CI: ") + m_cupsProblem));
-        QSKIP(qPrintable(QStringLiteral("no private CUPS scheduler: ") + m_cupsProblem));
-    }
+    RUVUD_SKIP_WITHOUT_CUPS(m_cupsProblem);
     {
         ModalWatcher<Seen> watcher({ QStringLiteral("Yes") }, focusedView);
-        open(QStringLiteral("Print"));
+        m_windows->open(QStringLiteral("Print"));
     }
     QTRY_COMPARE_WITH_TIMEOUT(m_cups.jobDocuments().size(), 1, Wait);
     QProcess info;
@@ -502,19 +453,7 @@ void tst_wayland::browserDrawsThePage()
     auto* page = namedChild<QWidget>(*browser, QStringLiteral("webView"));
     const auto share = [&] {
         const QRect area(view.rect.topLeft() + page->mapTo(browser, QPoint(0, 0)), page->size());
-        const QImage shot = SwayProbe::grab(area);
-        if (shot.isNull())
-            return 0.0;
-        qint64 matching = 0;
-        for (int y = 0; y < shot.height(); ++y) {
-            for (int x = 0; x < shot.width(); ++x) {
-                const QColor c = shot.pixelColor(x, y);
-                if (qAbs(c.red() - colour.red()) <= 4 && qAbs(c.green() - colour.green()) <= 4
-                    && qAbs(c.blue() - colour.blue()) <= 4)
-                    ++matching;
-            }
-        }
-        return double(matching) / (shot.width() * shot.height());
+        return colourShare(SwayProbe::grab(area), colour, 4);
     };
     // sway tiles the resizable browser over the whole screen; the main
     // window floats above a part of it.
