@@ -34,6 +34,7 @@
 #include "platform/twips.h"
 #include "support/emptyfolders.h"
 #include "support/findchild.h"
+#include "support/luckslide.h"
 #include "support/mainwindow.h"
 #include "support/menuitem.h"
 #include "support/modalwatcher.h"
@@ -239,12 +240,13 @@ void tst_desktop::luckTextSlidesInWholeStepsToItsHeights()
 {
     // Every outer height a step can reach, in pixels: 3540 twips and up in
     // steps of 100 to the first at or past 7335.
-    QList<int> steps;
+    LuckSlide design { .collapsed = Twips::toPixels(3540),
+        .expanded = Twips::toPixels(7340),
+        .frameTop = Twips::toPixels(3360), // Frame1, below the buttons
+        .steps = {} };
     for (int twips = 3540; twips < 7335 + 100; twips += 100)
-        steps << Twips::toPixels(twips);
-    const int collapsed = Twips::toPixels(3540);
-    const int expanded = Twips::toPixels(7340);
-    const int frameTop = Twips::toPixels(3360); // Frame1, below the buttons
+        design.steps << Twips::toPixels(twips);
+    const int collapsed = design.collapsed;
 
     QStringList problems;
     QTimer::singleShot(0, this, [&] {
@@ -266,43 +268,11 @@ void tst_desktop::luckTextSlidesInWholeStepsToItsHeights()
             const QMargins frame = m_probe.frameExtents(id);
             return m_probe.geometry(id).height() + frame.top() + frame.bottom();
         };
-        auto* timer = namedChild<QTimer>(*window, QStringLiteral("Timer1"));
-        auto* label = namedChild<QLabel>(*window, QStringLiteral("lblinstruct"));
         if (!QTest::qWaitFor([&] { return outer() == collapsed; }, Wait))
             problems << QStringLiteral("opened at %1 px, not %2").arg(outer()).arg(collapsed);
 
-        QSet<int> heights;
-        QTimer sampler;
-        connect(&sampler, &QTimer::timeout, this, [&] { heights.insert(outer()); });
-        sampler.start(1);
-        for (int round = 1; round <= 8; ++round) {
-            const bool opening = round % 2 == 1;
-            QTest::mouseClick(label, Qt::LeftButton);
-            if (!QTest::qWaitFor([&] { return !timer->isActive(); }, Wait)) {
-                problems << QStringLiteral("round %1: the slide did not stop").arg(round);
-                break;
-            }
-            const int want = opening ? expanded : collapsed;
-            // The window manager may still be applying the last step.
-            (void)QTest::qWaitFor([&] { return outer() == want; }, 2000);
-            if (outer() != want)
-                problems << QStringLiteral("round %1: outer height %2 px, designed %3 px")
-                                .arg(round)
-                                .arg(outer())
-                                .arg(want);
-            if (!opening && m_probe.geometry(id).height() > frameTop)
-                problems << QStringLiteral("round %1: collapsed client area %2 px high shows "
-                                           "the explanation frame (it starts at %3 px)")
-                                .arg(round)
-                                .arg(m_probe.geometry(id).height())
-                                .arg(frameTop);
-        }
-        sampler.stop();
-        for (int height : heights) {
-            if (!steps.contains(height))
-                problems
-                    << QStringLiteral("outer height %1 px is no whole number of steps").arg(height);
-        }
+        problems += slideLuckText(
+            *window, design, 8, 1, outer, [&] { return m_probe.geometry(id).height(); });
         window->close();
     });
     auto* item = namedChild<QAction>(*m_main, QStringLiteral("mnuFileZelvo"));

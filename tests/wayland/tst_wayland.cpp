@@ -32,6 +32,7 @@
 #include "support/colourshare.h"
 #include "support/cupsscheduler.h"
 #include "support/findchild.h"
+#include "support/luckslide.h"
 #include "support/mainwindow.h"
 #include "support/mappedlibraries.h"
 #include "support/menuitem.h"
@@ -332,12 +333,14 @@ void tst_wayland::luckTextSlidesToItsHeights()
     // Client heights: the outer heights less the designed title bar and
     // border (330 + 45 twips), which sway draws in their place.
     const int frame = Twips::toPixels(375);
-    QList<int> steps;
+    LuckSlide design { .collapsed = Twips::toPixels(3540) - frame,
+        .expanded = Twips::toPixels(7340) - frame,
+        .frameTop = Twips::toPixels(3360), // Frame1, below the buttons
+        .steps = {} };
     for (int twips = 3540; twips < 7335 + 100; twips += 100)
-        steps << Twips::toPixels(twips) - frame;
-    const int collapsed = Twips::toPixels(3540) - frame;
-    const int expanded = Twips::toPixels(7340) - frame;
-    const int frameTop = Twips::toPixels(3360); // Frame1, below the buttons
+        design.steps << Twips::toPixels(twips) - frame;
+    design.steps << 0; // a moment in which sway lists no content for the window
+    const int collapsed = design.collapsed;
 
     QStringList problems;
     QTimer::singleShot(0, this, [&] {
@@ -351,35 +354,7 @@ void tst_wayland::luckTextSlidesToItsHeights()
             return;
         }
         window = frmZelvo::existing();
-        auto* timer = namedChild<QTimer>(*window, QStringLiteral("Timer1"));
-        auto* label = namedChild<QLabel>(*window, QStringLiteral("lblinstruct"));
-        QSet<int> heights;
-        QTimer sampler;
-        connect(&sampler, &QTimer::timeout, this, [&] { heights.insert(height()); });
-        sampler.start(5);
-        for (int round = 1; round <= 4; ++round) {
-            const bool opening = round % 2 == 1;
-            QTest::mouseClick(label, Qt::LeftButton);
-            if (!QTest::qWaitFor([&] { return !timer->isActive(); }, Wait)) {
-                problems << QStringLiteral("round %1: the slide did not stop").arg(round);
-                break;
-            }
-            const int want = opening ? expanded : collapsed;
-            (void)QTest::qWaitFor([&] { return height() == want; }, 2000);
-            if (height() != want)
-                problems << QStringLiteral("round %1: %2 px high, designed %3 px")
-                                .arg(round)
-                                .arg(height())
-                                .arg(want);
-            if (!opening && height() > frameTop)
-                problems
-                    << QStringLiteral("round %1: collapsed, it shows the explanation").arg(round);
-        }
-        sampler.stop();
-        for (int h : heights) {
-            if (h != 0 && !steps.contains(h))
-                problems << QStringLiteral("%1 px high is no whole number of steps").arg(h);
-        }
+        problems += slideLuckText(*window, design, 4, 5, height, height);
         window->close();
     });
     triggerNow(namedChild<QAction>(*m_main, QStringLiteral("mnuFileZelvo")), m_main.get());
