@@ -33,11 +33,7 @@ private slots:
 private:
     std::unique_ptr<frmmain> m_window;
     template <class T> T* child(const QString& name) { return namedChild<T>(*m_window, name); }
-    void showPanel(int index)
-    {
-        for (int i = 0; i < frmmain::PanelCount; ++i)
-            m_window->fraMenu(i)->setVisible(i == index);
-    }
+    void showPanel(int index) { showOnlyPanel(*m_window, index); }
 };
 
 void TestLuckInMainWindow::init()

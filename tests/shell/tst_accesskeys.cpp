@@ -123,8 +123,7 @@ void TestAccessKeys::closeEverything()
 bool TestAccessKeys::prepare(const Press& press)
 {
     closeEverything();
-    for (int i = 0; i < frmmain::PanelCount; ++i)
-        m_window->fraMenu(i)->setVisible(i == press.panel);
+    showOnlyPanel(*m_window, press.panel);
     const int zelvo = press.panel == 6 ? 0 : press.panel;
     if (press.panel > 0) {
         namedChild<QAbstractButton>(*m_window, ControlArray::name("cmdAddZelvo", zelvo))

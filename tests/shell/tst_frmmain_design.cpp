@@ -506,8 +506,7 @@ void TestFrmMainDesign::controlsAsDesigned()
 
 void TestFrmMainDesign::showPanel(int panel)
 {
-    for (int i = 0; i < frmmain::PanelCount; ++i)
-        m_window->fraMenu(i)->setVisible(i == panel);
+    showOnlyPanel(*m_window, panel);
 }
 
 void TestFrmMainDesign::checkTabStop(Design::Mismatches& diff, QWidget* widget, const QString& next)

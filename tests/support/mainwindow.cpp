@@ -1,5 +1,6 @@
 #include "support/mainwindow.h"
 
+#include <QFrame>
 #include <QTest>
 
 #include "app/startup.h"
@@ -15,4 +16,10 @@ std::unique_ptr<frmmain> makeShownMainWindow(std::optional<QPoint> at)
     if (!QTest::qWaitForWindowExposed(window.get()))
         return nullptr;
     return window;
+}
+
+void showOnlyPanel(frmmain& window, int panel)
+{
+    for (int i = 0; i < frmmain::PanelCount; ++i)
+        window.fraMenu(i)->setVisible(i == panel);
 }
