@@ -286,20 +286,18 @@ private:
     // The class a control of the kind is made of; none where any will do.
     static const char* classOf(Kind kind)
     {
-        switch (kind) {
-        case Kind::ToolBar:
-            return "QToolBar";
-        case Kind::Label:
-            return "QLabel";
-        case Kind::AddressBox:
-            return "QComboBox";
-        case Kind::Page:
-            return "WebBrowser";
-        case Kind::Timer:
-            return "QTimer";
-        default:
-            return nullptr;
+        static const std::pair<Kind, const char*> classes[] = {
+            { Kind::ToolBar, "QToolBar" },
+            { Kind::Label, "QLabel" },
+            { Kind::AddressBox, "QComboBox" },
+            { Kind::Page, "WebBrowser" },
+            { Kind::Timer, "QTimer" },
+        };
+        for (const auto& [k, name] : classes) {
+            if (k == kind)
+                return name;
         }
+        return nullptr;
     }
 
     void checkKind(const DesignRow& row, QObject* object)
