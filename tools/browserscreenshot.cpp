@@ -13,16 +13,15 @@
 #include "web/browserloader.h"
 #include "web/linkcommands.h"
 #include "web/linktable.h"
+#include "offscreentool.h"
+#include "support/mainwindow.h"
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    RuvudApplication::prepare();
+    OffscreenTool::prepare();
     RuvudApplication app(argc, argv);
     WindowOwner windows;
-    const QDir folder(
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
-    QDir().mkpath(folder.path());
+    const QDir folder = OffscreenTool::outputFolder(argc, argv);
     BrowserLoader::Testing::setModulePath(QStringLiteral(RUVUD_BROWSER_MODULE));
 
     LoopbackServer server;
@@ -36,11 +35,8 @@ int main(int argc, char** argv)
                        "<p><a href=\"/b\">Past results</a></p>"));
     Web::Testing::setSiteHost(Web::Site::Results, server.host());
 
-    frmmain window;
-
-    Startup::attachFeatures(window);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    const auto window = makeShownMainWindow();
+    if (!window)
         qFatal("the main window was not shown");
     Web::imglotto649_Click();
     QWidget* browser = BrowserLoader::window();
@@ -53,10 +49,7 @@ int main(int argc, char** argv)
         QTest::qWait(20);
     QTest::qWait(500); // lets the page area paint its first frame
 
-    const QString file = folder.filePath(QStringLiteral("browser.png"));
-    if (!browser->grab().save(file))
-        qFatal("could not write %s", qPrintable(file));
-    qInfo("%s", qPrintable(file));
+    OffscreenTool::save(*browser, folder, QStringLiteral("browser"));
     delete browser;
     return 0;
 }

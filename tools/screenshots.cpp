@@ -16,37 +16,26 @@
 #include "platform/ruvud.h"
 #include "platform/ruvudapplication.h"
 #include "platform/windowowner.h"
+#include "offscreentool.h"
+#include "support/mainwindow.h"
 
-namespace {
-
-void save(QWidget& widget, const QDir& folder, const QString& name)
-{
-    const QString file = folder.filePath(name + QStringLiteral(".png"));
-    if (!widget.grab().save(file))
-        qFatal("could not write %s", qPrintable(file));
-    qInfo("%s", qPrintable(file));
-}
-
-} // namespace
+using OffscreenTool::save;
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    RuvudApplication::prepare();
+    OffscreenTool::prepare();
     RuvudApplication app(argc, argv);
     WindowOwner windows;
-    const QDir folder(
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
-    QDir().mkpath(folder.path());
+    const QDir folder = OffscreenTool::outputFolder(argc, argv);
 
     frmSplash splash;
     splash.show();
     save(splash, folder, QStringLiteral("splash"));
 
-    frmmain window;
-
-    Startup::attachFeatures(window);
-    window.show();
+    const auto shown = makeShownMainWindow();
+    if (!shown)
+        qFatal("the main window was not shown");
+    frmmain& window = *shown;
     save(window, folder, QStringLiteral("menu"));
 
     const char* const games[] = { "", "ruvud649", "pick3", "ontario49", "super7", "lottario" };

@@ -34,10 +34,13 @@
 #include "platform/twips.h"
 #include "support/emptyfolders.h"
 #include "support/findchild.h"
+#include "support/luckslide.h"
+#include "support/mainwindow.h"
 #include "support/menuitem.h"
 #include "support/modalwatcher.h"
 #include "support/seams.h"
 #include "support/testmain.h"
+#include "support/windowopener.h"
 #include "web/browserloader.h"
 #include "web/linktable.h"
 #include "xprobe.h"
@@ -81,12 +84,11 @@ private slots:
     void runWithoutSessionBusStartsNone();
 
 private:
-    // Opens what a row names; returns the window to read when it is not modal.
-    QWidget* open(const QString& what);
     Seen seenOf(QWidget* window);
 
     XProbe m_probe;
     std::unique_ptr<frmmain> m_main;
+    std::unique_ptr<WindowOpener> m_windows;
     std::unique_ptr<LoopbackServer> m_server;
     std::unique_ptr<BeepRecorder> m_beeps;
     QPointer<QWidget> m_splash;
@@ -98,11 +100,10 @@ void tst_desktop::initTestCase()
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     m_server = std::make_unique<LoopbackServer>();
     BrowserLoader::Testing::setModulePath(QStringLiteral(RUVUD_BROWSER_MODULE));
-    m_main = std::make_unique<frmmain>();
-    Startup::attachFeatures(*m_main);
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    m_main = makeShownMainWindow();
+    QVERIFY(m_main);
     QTRY_VERIFY_WITH_TIMEOUT(m_probe.viewable(xid(m_main.get())), Wait);
+    m_windows = std::make_unique<WindowOpener>(*m_main);
 }
 
 void tst_desktop::init()
@@ -114,73 +115,20 @@ void tst_desktop::cleanup()
 {
     m_beeps.reset();
     delete m_splash.data();
-    delete frmHelp::current();
-    if (QWidget* browser = BrowserLoader::window())
-        browser->close();
-    if (frmZelvo* zelvo = frmZelvo::existing())
-        zelvo->hide();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    m_windows->closeAll();
     BrowserLoader::Testing::setModulePath(QStringLiteral(RUVUD_BROWSER_MODULE));
-    Web::Testing::resetSiteHosts();
-    m_main->cmdback_Click(0);
 }
 
 void tst_desktop::cleanupTestCase()
 {
     frmZelvo::destroyInstance();
+    m_windows.reset();
     m_main.reset();
 }
 
 Seen tst_desktop::seenOf(QWidget* window)
 {
     return { m_probe.name(xid(window)), m_probe.hasTaskbarButton(xid(window)) };
-}
-
-QWidget* tst_desktop::open(const QString& what)
-{
-    // A command that opens a modal window runs at once, while the watcher is
-    // there to drive it.
-    const auto trigger = [this](const char* name) {
-        triggerNow(namedChild<QAction>(*m_main, QLatin1String(name)), m_main.get());
-    };
-    if (what == QStringLiteral("main"))
-        return m_main.get();
-    if (what == QStringLiteral("splash")) {
-        auto* splash = new frmSplash;
-        m_splash = splash;
-        splash->show();
-        return splash;
-    }
-    if (what == QStringLiteral("help")) {
-        trigger("mnuAboutHelp");
-        return frmHelp::current();
-    }
-    if (what == QStringLiteral("browser")) {
-        QWidget* browser = BrowserLoader::load();
-        BrowserLoader::showModeless(browser);
-        return browser;
-    }
-    if (what == QStringLiteral("browser unavailable")) {
-        BrowserLoader::Testing::setModulePath(QStringLiteral("/nonexistent/libruvud_browser.so"));
-        BrowserLoader::load();
-    } else if (what == QStringLiteral("Custom")) {
-        QTest::mouseClick(namedChild<QLabel>(*m_main, QStringLiteral("Label1")), Qt::LeftButton);
-    } else if (what == QStringLiteral("Rules 649")) {
-        namedChild<QAbstractButton>(*m_main, QStringLiteral("cmdrules_1"))->click();
-    } else if (what == QStringLiteral("about")) {
-        // No web browser can be started: the contact label says so.
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "noSuchHandler");
-        trigger("mnuAboutAbout");
-    } else if (what == QStringLiteral("luck text")) {
-        trigger("mnuFileZelvo");
-    } else if (what == QStringLiteral("Exit")) {
-        trigger("mnuFileExit");
-    } else if (what == QStringLiteral("Print")) {
-        trigger("mnuPrint");
-    } else {
-        qFatal("no such row: %s", qPrintable(what));
-    }
-    return nullptr;
 }
 
 void tst_desktop::windowsAsTheDesktopShowsThem_data()
@@ -241,7 +189,7 @@ void tst_desktop::windowsAsTheDesktopShowsThem()
         ModalWatcher<Seen> watcher(steps, [this](QWidget* modal) {
             return Seen { m_probe.name(xid(modal)), m_probe.hasTaskbarButton(xid(modal)) };
         });
-        if (QWidget* window = this->open(open)) {
+        if (QWidget* window = m_windows->open(open)) {
             QVERIFY(QTest::qWaitForWindowExposed(window));
             QTRY_VERIFY_WITH_TIMEOUT(m_probe.viewable(xid(window)), Wait);
             seen.append(seenOf(window));
@@ -292,12 +240,13 @@ void tst_desktop::luckTextSlidesInWholeStepsToItsHeights()
 {
     // Every outer height a step can reach, in pixels: 3540 twips and up in
     // steps of 100 to the first at or past 7335.
-    QList<int> steps;
+    LuckSlide design { .collapsed = Twips::toPixels(3540),
+        .expanded = Twips::toPixels(7340),
+        .frameTop = Twips::toPixels(3360), // Frame1, below the buttons
+        .steps = {} };
     for (int twips = 3540; twips < 7335 + 100; twips += 100)
-        steps << Twips::toPixels(twips);
-    const int collapsed = Twips::toPixels(3540);
-    const int expanded = Twips::toPixels(7340);
-    const int frameTop = Twips::toPixels(3360); // Frame1, below the buttons
+        design.steps << Twips::toPixels(twips);
+    const int collapsed = design.collapsed;
 
     QStringList problems;
     QTimer::singleShot(0, this, [&] {
@@ -319,43 +268,11 @@ void tst_desktop::luckTextSlidesInWholeStepsToItsHeights()
             const QMargins frame = m_probe.frameExtents(id);
             return m_probe.geometry(id).height() + frame.top() + frame.bottom();
         };
-        auto* timer = namedChild<QTimer>(*window, QStringLiteral("Timer1"));
-        auto* label = namedChild<QLabel>(*window, QStringLiteral("lblinstruct"));
         if (!QTest::qWaitFor([&] { return outer() == collapsed; }, Wait))
             problems << QStringLiteral("opened at %1 px, not %2").arg(outer()).arg(collapsed);
 
-        QSet<int> heights;
-        QTimer sampler;
-        connect(&sampler, &QTimer::timeout, this, [&] { heights.insert(outer()); });
-        sampler.start(1);
-        for (int round = 1; round <= 8; ++round) {
-            const bool opening = round % 2 == 1;
-            QTest::mouseClick(label, Qt::LeftButton);
-            if (!QTest::qWaitFor([&] { return !timer->isActive(); }, Wait)) {
-                problems << QStringLiteral("round %1: the slide did not stop").arg(round);
-                break;
-            }
-            const int want = opening ? expanded : collapsed;
-            // The window manager may still be applying the last step.
-            (void)QTest::qWaitFor([&] { return outer() == want; }, 2000);
-            if (outer() != want)
-                problems << QStringLiteral("round %1: outer height %2 px, designed %3 px")
-                                .arg(round)
-                                .arg(outer())
-                                .arg(want);
-            if (!opening && m_probe.geometry(id).height() > frameTop)
-                problems << QStringLiteral("round %1: collapsed client area %2 px high shows "
-                                           "the explanation frame (it starts at %3 px)")
-                                .arg(round)
-                                .arg(m_probe.geometry(id).height())
-                                .arg(frameTop);
-        }
-        sampler.stop();
-        for (int height : heights) {
-            if (!steps.contains(height))
-                problems
-                    << QStringLiteral("outer height %1 px is no whole number of steps").arg(height);
-        }
+        problems += slideLuckText(
+            *window, design, 8, 1, outer, [&] { return m_probe.geometry(id).height(); });
         window->close();
     });
     auto* item = namedChild<QAction>(*m_main, QStringLiteral("mnuFileZelvo"));

@@ -54,10 +54,11 @@ QByteArray XProbe::atomName(std::uint32_t atom)
         xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
 }
 
-QList<std::uint32_t> XProbe::cardinals(Window window, const char* property, std::uint32_t type)
+QList<std::uint32_t> XProbe::cardinals(
+    Window window, const char* property, std::uint32_t type, std::uint32_t longest)
 {
     Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_connection,
-        xcb_get_property(m_connection, 0, window, atom(property), type, 0, 64), nullptr));
+        xcb_get_property(m_connection, 0, window, atom(property), type, 0, longest), nullptr));
     QList<std::uint32_t> values;
     if (!reply || reply->format != 32)
         return values;
@@ -137,18 +138,7 @@ XProbe::Window XProbe::activeWindow()
 
 QList<XProbe::Window> XProbe::stacking()
 {
-    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_connection,
-        xcb_get_property(
-            m_connection, 0, m_root, atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW, 0, 1024),
-        nullptr));
-    QList<Window> windows;
-    if (!reply || reply->format != 32)
-        return windows;
-    const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    const int count = xcb_get_property_value_length(reply.get()) / 4;
-    for (int i = 0; i < count; ++i)
-        windows.append(data[i]);
-    return windows;
+    return cardinals(m_root, "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW, 1024);
 }
 
 bool XProbe::asksForPosition(Window window)

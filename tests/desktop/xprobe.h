@@ -68,7 +68,9 @@ public:
 private:
     std::uint32_t atom(const char* name);
     QByteArray atomName(std::uint32_t atom);
-    QList<std::uint32_t> cardinals(Window window, const char* property, std::uint32_t type);
+    // At most `longest` values of a 32-bit property.
+    QList<std::uint32_t> cardinals(
+        Window window, const char* property, std::uint32_t type, std::uint32_t longest = 64);
     void readEvents();
     void sendToRoot(Window window, const char* type, const std::uint32_t (&data)[5]);
 

@@ -12,6 +12,7 @@
 #include "shell/gamelayout.h"
 #include "platform/ruvud.h"
 #include "support/findchild.h"
+#include "support/mainwindow.h"
 #include "support/scriptedrandomsource.h"
 #include "support/scripteddraw.h"
 #include "support/testmain.h"
@@ -64,9 +65,8 @@ QStringList TestGenerateCommands::numbers(GameId id)
 
 void TestGenerateCommands::init()
 {
-    m_window = std::make_unique<frmmain>();
-    Startup::attachFeatures(*m_window);
-    m_window->show();
+    m_window = makeShownMainWindow();
+    QVERIFY(m_window);
 }
 
 void TestGenerateCommands::cleanup()

@@ -24,6 +24,7 @@
 #include "shell/frmmain.h"
 #include "platform/ruvud.h"
 #include "platform/twips.h"
+#include "support/designtable.h"
 #include "support/seams.h"
 #include "zelvodriver.h"
 #include "support/testmain.h"
@@ -59,7 +60,7 @@ bool selectsAll(QPlainTextEdit* edit)
 enum class Colour { ButtonFace, ButtonText, Window, WindowText };
 enum class Border { NotApplicable, None, Single, FixedSingle };
 
-struct Design {
+struct DesignRow {
     const char* name;
     const char* container; // nullptr for the window itself
     int left, top, width, height; // the window: no left and top (platform default), client size
@@ -88,43 +89,6 @@ QColor systemColour(Colour colour)
         return QApplication::palette().color(QPalette::Text);
     }
     return {};
-}
-
-// The face a design font is drawn with: itself where installed, else its
-// free look-alike.
-QString faceShown(const QString& design)
-{
-    if (QFontDatabase::hasFamily(design))
-        return design;
-    if (design == QLatin1String("MS Sans Serif") || design == QLatin1String("Arial"))
-        return QStringLiteral("Liberation Sans");
-    return design;
-}
-
-// The widgets that Tab visits, in order, starting from the window.
-QList<QWidget*> tabStops(QWidget* window)
-{
-    QList<QWidget*> stops;
-    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(window))
-            stops << w;
-    }
-    return stops;
-}
-
-QString captionOf(const QWidget* widget)
-{
-    if (widget->isWindow())
-        return widget->windowTitle();
-    if (const auto* label = qobject_cast<const QLabel*>(widget))
-        return label->text();
-    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
-        return button->text();
-    if (const auto* group = qobject_cast<const QGroupBox*>(widget))
-        return group->title();
-    if (const auto* edit = qobject_cast<const QPlainTextEdit*>(widget))
-        return edit->toPlainText();
-    return QStringLiteral("(no caption)");
 }
 
 const char* borderName(Border border)
@@ -163,7 +127,7 @@ Border borderOf(const QWidget* widget)
 } // namespace
 
 Q_DECLARE_METATYPE(ZelvoDriver::CloseBy)
-Q_DECLARE_METATYPE(Design)
+Q_DECLARE_METATYPE(DesignRow)
 
 class TestFrmZelvo : public QObject
 {
@@ -219,7 +183,7 @@ void TestFrmZelvo::cleanup()
 
 void TestFrmZelvo::designOfTheWindow_data()
 {
-    QTest::addColumn<Design>("design");
+    QTest::addColumn<DesignRow>("design");
 
     const QString label1 = QStringLiteral(
         "Our world is composed of numbers. We do not understand probability, and chance fully yet "
@@ -238,7 +202,7 @@ void TestFrmZelvo::designOfTheWindow_data()
     const char* sans = "MS Sans Serif";
     using C = Colour;
     using B = Border;
-    const Design rows[] = {
+    const DesignRow rows[] = {
         { "frmZelvo", nullptr, -1, -1, 9240, 6960, QStringLiteral("Add/Remove Zelvo"), sans, 8.25,
             false, false, {}, C::ButtonFace, C::ButtonText, B::FixedSingle, false, false, -1 },
         { "Text1", "frmZelvo", 240, 1080, 7335, 1815, {}, sans, 8.25, false, false, {}, C::Window,
@@ -258,7 +222,7 @@ void TestFrmZelvo::designOfTheWindow_data()
         { "Label1", "Frame1", 240, 240, 8295, 1935, label1, sans, 9.75, false, false, {},
             C::ButtonFace, C::ButtonText, B::None, true, true, -1 },
     };
-    for (const Design& row : rows)
+    for (const DesignRow& row : rows)
         QTest::newRow(row.name) << row;
 }
 
@@ -267,64 +231,52 @@ void TestFrmZelvo::designOfTheWindow_data()
 // designed and the actual value.
 void TestFrmZelvo::designOfTheWindow()
 {
-    QFETCH(Design, design);
+    QFETCH(DesignRow, design);
 
     frmZelvo& window = frmZelvo::instance();
     QWidget* widget = QLatin1String(design.name) == QLatin1String("frmZelvo")
         ? &window
         : namedChild<QWidget>(window, QString::fromLatin1(design.name));
 
-    QStringList wrong;
-    const auto expect
-        = [&](const char* property, const QVariant& expected, const QVariant& actual) {
-              if (expected != actual) {
-                  wrong << QStringLiteral("%1: %2 expected \"%3\", actual \"%4\"")
-                               .arg(QLatin1String(design.name), QLatin1String(property),
-                                   expected.toString(), actual.toString());
-              }
-          };
-    // Lengths go to the pixel grid and back, so that one pixel off is 15 twips off.
-    const auto twips = [](int designed) { return Twips::fromPixels(Twips::toPixels(designed)); };
+    Design::Mismatches out;
+    const QString n = QString::fromLatin1(design.name);
 
     if (design.container != nullptr) {
         const QWidget* parent = widget->parentWidget();
-        expect("container", QString::fromLatin1(design.container),
+        out.check(n, "container", QString::fromLatin1(design.container),
             parent != nullptr ? parent->objectName() : QString());
-        expect("Left", twips(design.left), Twips::left(widget));
-        expect("Top", twips(design.top), Twips::top(widget));
+        out.length(n, "Left", design.left, Twips::left(widget));
+        out.length(n, "Top", design.top, Twips::top(widget));
     } else {
         // A window without an owner gets its own task-bar button.
-        expect("task-bar button", true,
+        out.check(n, "task-bar button", true,
             widget->windowType() != Qt::Tool && widget->parentWidget() == nullptr);
-        expect("icon", true, !widget->windowIcon().isNull());
+        out.check(n, "icon", true, !widget->windowIcon().isNull());
     }
-    expect("Width", twips(design.width), Twips::width(widget));
-    expect("Height", twips(design.height), Twips::height(widget));
-    expect("caption", design.caption, captionOf(widget));
-
-    const QFont font = widget->font();
-    expect("font face", faceShown(QString::fromLatin1(design.face)), QFontInfo(font).family());
-    expect("font size", QString::number(design.points, 'f', 2),
-        QString::number(font.pointSizeF(), 'f', 2));
-    expect("bold", design.bold, font.bold());
-    expect("italic", design.italic, font.italic());
-    expect("tooltip", design.tooltip, widget->toolTip());
+    out.length(n, "Width", design.width, Twips::width(widget));
+    out.length(n, "Height", design.height, Twips::height(widget));
+    out.check(n, "caption", design.caption,
+        Design::captionOf(widget).value_or(QStringLiteral("(no caption)")));
+    Design::checkFont(out, n, widget, Design::expectedFace(QString::fromLatin1(design.face)),
+        design.points, design.bold, design.italic);
+    out.check(n, "tooltip", design.tooltip, widget->toolTip());
 
     const auto* scrollArea = qobject_cast<const QAbstractScrollArea*>(widget);
     const QWidget* painted = scrollArea != nullptr ? scrollArea->viewport() : widget;
-    expect("background colour", systemColour(design.back),
+    out.check(n, "background colour", systemColour(design.back),
         painted->palette().color(painted->backgroundRole()));
-    expect("text colour", systemColour(design.fore),
+    out.check(n, "text colour", systemColour(design.fore),
         painted->palette().color(painted->foregroundRole()));
-    expect("border", QLatin1String(borderName(design.border)),
-        QLatin1String(borderName(borderOf(widget))));
+    out.check(n, "border", QString::fromLatin1(borderName(design.border)),
+        QString::fromLatin1(borderName(borderOf(widget))));
     if (const auto* label = qobject_cast<const QLabel*>(widget))
-        expect("word wrap", design.wraps, label->wordWrap());
-    expect("visible at start", design.visibleAtStart,
+        out.check(n, "word wrap", design.wraps, label->wordWrap());
+    out.check(n, "visible at start", design.visibleAtStart,
         widget->isWindow() ? widget->isVisible() : widget->isVisibleTo(&window));
-    expect("tab order", design.tabIndex, static_cast<int>(tabStops(&window).indexOf(widget)));
+    out.check(n, "tab order", design.tabIndex,
+        static_cast<int>(Design::tabStops(&window).indexOf(widget)));
 
-    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+    QVERIFY2(out.isEmpty(), out.report().constData());
 }
 
 void TestFrmZelvo::flagFollowsTextOnClose_data()

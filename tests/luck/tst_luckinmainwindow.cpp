@@ -8,6 +8,7 @@
 #include "luck/frmZelvo.h"
 #include "shell/frmmain.h"
 #include "platform/ruvud.h"
+#include "support/mainwindow.h"
 #include "support/seams.h"
 #include "support/findchild.h"
 #include "support/testmain.h"
@@ -32,20 +33,14 @@ private slots:
 private:
     std::unique_ptr<frmmain> m_window;
     template <class T> T* child(const QString& name) { return namedChild<T>(*m_window, name); }
-    void showPanel(int index)
-    {
-        for (int i = 0; i < frmmain::PanelCount; ++i)
-            m_window->fraMenu(i)->setVisible(i == index);
-    }
+    void showPanel(int index) { showOnlyPanel(*m_window, index); }
 };
 
 void TestLuckInMainWindow::init()
 {
     frmZelvo::destroyInstance();
-    m_window = std::make_unique<frmmain>();
-    Startup::attachFeatures(*m_window);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window = makeShownMainWindow();
+    QVERIFY(m_window);
     QCOMPARE(Ruvud::gZelvoAdded, false);
 }
 

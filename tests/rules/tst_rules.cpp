@@ -10,6 +10,7 @@
 #include "rules/rulestable.h"
 #include "shell/frmmain.h"
 #include "support/findchild.h"
+#include "support/mainwindow.h"
 #include "support/seams.h"
 #include "support/testmain.h"
 
@@ -235,11 +236,9 @@ void TestRules::rulesButtonsOfTheMainWindow()
     QFETCH(QStringList, titles);
     QFETCH(QStringList, texts);
 
-    frmmain window;
-
-    Startup::attachFeatures(window);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto shown = makeShownMainWindow();
+    QVERIFY(shown);
+    frmmain& window = *shown;
     window.imgpic_Click(static_cast<std::int16_t>(index - 1));
     QCOMPARE(window.visiblePanel(), index);
 

@@ -19,6 +19,7 @@
 #include "platform/announcer.h"
 #include "platform/ruvud.h"
 #include "support/findchild.h"
+#include "support/mainwindow.h"
 #include "support/seams.h"
 #include "support/testmain.h"
 #include "web/browserloader.h"
@@ -127,10 +128,9 @@ private slots:
 
 void TestAccessibility::numbersCanBeReadAfterGenerate()
 {
-    frmmain window;
-    Startup::attachFeatures(window);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto shown = makeShownMainWindow();
+    QVERIFY(shown);
+    frmmain& window = *shown;
 
     // A screen reader user opens Ruvud 649 and presses Generate by name.
     QAccessibleInterface* picture = named(visibleTree(&window), QStringLiteral("Ruvud 649"));
@@ -180,10 +180,9 @@ void TestAccessibility::drawIsAnnounced()
           "the desktop lane's reader test hears it");
 #endif
     QFETCH(bool, zelvo);
-    frmmain window;
-    Startup::attachFeatures(window);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto shown = makeShownMainWindow();
+    QVERIFY(shown);
+    frmmain& window = *shown;
     window.imgpic_Click(1);
     Ruvud::gZelvoAdded = zelvo;
 
@@ -217,10 +216,9 @@ void TestAccessibility::drawIsAnnounced()
 
 void TestAccessibility::picturesAndButtonsHaveNames()
 {
-    frmmain window;
-    Startup::attachFeatures(window);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto shown = makeShownMainWindow();
+    QVERIFY(shown);
+    frmmain& window = *shown;
     const QList<QAccessibleInterface*> menu = visibleTree(&window);
     for (const char* game :
         { "Ruvud 649", "Pick 3", "Ontario 49", "Super 7", "Lottario", "Custom" })
@@ -383,10 +381,9 @@ void TestAccessibility::secondaryWindowsAreWindows()
         check(splash.get());
         return;
     }
-    frmmain main;
-    Startup::attachFeatures(main);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const auto shown = makeShownMainWindow();
+    QVERIFY(shown);
+    frmmain& main = *shown;
     if (which == "frmHelp") {
         check(frmHelp::showFor(&main));
     } else if (which == "frmabout") {
@@ -413,10 +410,9 @@ void TestAccessibility::secondaryWindowsAreWindows()
 
 void TestAccessibility::emptyAboutLabelIsLeftOut()
 {
-    frmmain main;
-    Startup::attachFeatures(main);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const auto shown = makeShownMainWindow();
+    QVERIFY(shown);
+    frmmain& main = *shown;
     const bool opened = withAboutWindow(main, [](QWidget* about) {
         auto* notice = namedChild<QLabel>(*about, QStringLiteral("Label5"));
         QVERIFY(notice->text().isEmpty());

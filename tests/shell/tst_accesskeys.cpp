@@ -14,6 +14,7 @@
 #include "app/startup.h"
 #include "shell/frmmain.h"
 #include "support/findchild.h"
+#include "support/mainwindow.h"
 #include "support/seams.h"
 #include "support/testmain.h"
 
@@ -65,10 +66,8 @@ void TestAccessKeys::init()
 {
     frmZelvo::destroyInstance();
     m_boxes = std::make_unique<MessageBoxRecorder>();
-    m_window = std::make_unique<frmmain>();
-    Startup::attachFeatures(*m_window);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window = makeShownMainWindow();
+    QVERIFY(m_window);
     watch();
 }
 
@@ -124,8 +123,7 @@ void TestAccessKeys::closeEverything()
 bool TestAccessKeys::prepare(const Press& press)
 {
     closeEverything();
-    for (int i = 0; i < frmmain::PanelCount; ++i)
-        m_window->fraMenu(i)->setVisible(i == press.panel);
+    showOnlyPanel(*m_window, press.panel);
     const int zelvo = press.panel == 6 ? 0 : press.panel;
     if (press.panel > 0) {
         namedChild<QAbstractButton>(*m_window, ControlArray::name("cmdAddZelvo", zelvo))

@@ -10,6 +10,7 @@
 #include "shell/frmmain.h"
 #include "platform/clickablelabel.h"
 #include "support/findchild.h"
+#include "support/mainwindow.h"
 #include "support/seams.h"
 #include "support/testmain.h"
 
@@ -75,10 +76,8 @@ void TestClickableLabel::init()
     frmZelvo::destroyInstance();
     m_boxes = std::make_unique<MessageBoxRecorder>();
     m_beeps = std::make_unique<BeepRecorder>();
-    m_window = std::make_unique<frmmain>();
-    Startup::attachFeatures(*m_window);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window = makeShownMainWindow();
+    QVERIFY(m_window);
 }
 
 void TestClickableLabel::cleanup()

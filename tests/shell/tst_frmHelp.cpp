@@ -11,6 +11,7 @@
 #include "shell/frmmain.h"
 #include "support/designtable.h"
 #include "support/findchild.h"
+#include "support/mainwindow.h"
 #include "support/testmain.h"
 
 class TestFrmHelp : public QObject
@@ -33,11 +34,8 @@ private:
 
 void TestFrmHelp::init()
 {
-    m_main = std::make_unique<frmmain>();
-    Startup::attachFeatures(*m_main);
-    m_main->move(100, 80);
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    m_main = makeShownMainWindow(QPoint(100, 80));
+    QVERIFY(m_main);
 }
 
 void TestFrmHelp::cleanup()

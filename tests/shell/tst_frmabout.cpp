@@ -15,6 +15,7 @@
 #include "shell/frmmain.h"
 #include "support/designtable.h"
 #include "support/findchild.h"
+#include "support/mainwindow.h"
 #include "support/seams.h"
 #include "support/testmain.h"
 
@@ -59,10 +60,8 @@ private:
 void TestFrmAbout::init()
 {
     m_boxes = std::make_unique<MessageBoxRecorder>();
-    m_main = std::make_unique<frmmain>();
-    Startup::attachFeatures(*m_main);
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    m_main = makeShownMainWindow();
+    QVERIFY(m_main);
 }
 
 void TestFrmAbout::cleanup()

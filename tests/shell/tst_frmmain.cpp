@@ -10,6 +10,7 @@
 #include "platform/clickablelabel.h"
 #include "platform/ruvud.h"
 #include "platform/twips.h"
+#include "support/mainwindow.h"
 #include "support/seams.h"
 #include "support/findchild.h"
 #include "support/testmain.h"
@@ -48,10 +49,8 @@ private:
 
 void TestFrmMain::init()
 {
-    m_window = std::make_unique<frmmain>();
-    Startup::attachFeatures(*m_window);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window = makeShownMainWindow();
+    QVERIFY(m_window);
 }
 
 void TestFrmMain::cleanup()

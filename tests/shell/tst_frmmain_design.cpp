@@ -17,7 +17,9 @@
 #include "app/startup.h"
 #include "shell/frmmain.h"
 #include "platform/twips.h"
+#include "support/designtable.h"
 #include "support/findchild.h"
+#include "support/mainwindow.h"
 #include "support/testmain.h"
 
 // The main window's design, one row per control, read against the live
@@ -89,107 +91,35 @@ void addRow(const Control& control)
     QTest::newRow(qPrintable(control.name)) << control;
 }
 
-QString twipsText(int twips)
+void checkFont(Design::Mismatches& diff, const QString& n, const QWidget* widget, const Font& font)
 {
-    return QStringLiteral("%1 twips (%2 px)").arg(twips).arg(Twips::toPixels(twips));
+    Design::checkFont(
+        diff, n, widget, DesignFont::resolvedFamily(font.face), font.points, font.bold, false);
 }
 
-// Collects what differs in one control, so that one run names every
-// property that is off.
-class Differences
+void checkBackground(Design::Mismatches& diff, const QWidget* widget, const Control& control)
 {
-public:
-    explicit Differences(QString control)
-        : m_control(std::move(control))
-    {
-    }
-
-    template <class T>
-    void compare(const char* property, const T& expected, const T& actual, QString shownExpected,
-        QString shownActual)
-    {
-        if (expected == actual)
-            return;
-        m_lines << QStringLiteral("%1: %2: expected %3, got %4")
-                       .arg(m_control, QLatin1String(property), shownExpected, shownActual);
-    }
-    void text(const char* property, const QString& expected, const QString& actual)
-    {
-        compare(property, expected, actual, quoted(expected), quoted(actual));
-    }
-    void flag(const char* property, bool expected, bool actual)
-    {
-        compare(property, expected, actual, yesNo(expected), yesNo(actual));
-    }
-    // Lengths are compared in whole pixels: a change of a few twips that
-    // moves the control by a pixel shows.
-    void length(const char* property, int expectedTwips, int actualTwips)
-    {
-        compare(property, Twips::toPixels(expectedTwips), Twips::toPixels(actualTwips),
-            twipsText(expectedTwips), twipsText(actualTwips));
-    }
-    void sizedToText(const char* property, int hint, int actual)
-    {
-        compare(property, hint, actual, QStringLiteral("%1 px, the size of its text").arg(hint),
-            QStringLiteral("%1 px").arg(actual));
-    }
-
-    bool empty() const { return m_lines.isEmpty(); }
-    QByteArray report() const { return m_lines.join(QLatin1Char('\n')).toUtf8(); }
-
-private:
-    static QString quoted(const QString& s) { return u'"' + s + u'"'; }
-    static QString yesNo(bool b) { return b ? QStringLiteral("yes") : QStringLiteral("no"); }
-
-    QString m_control;
-    QStringList m_lines;
-};
-
-std::optional<QString> captionOf(const QWidget* widget)
-{
-    if (auto* button = qobject_cast<const QAbstractButton*>(widget))
-        return button->text();
-    if (auto* group = qobject_cast<const QGroupBox*>(widget))
-        return group->title();
-    if (auto* label = qobject_cast<const QLabel*>(widget))
-        return label->pixmap().isNull() ? std::optional<QString>(label->text()) : std::nullopt;
-    return std::nullopt;
-}
-
-void checkFont(Differences& diff, const QWidget* widget, const Font& font)
-{
-    const QString face = DesignFont::resolvedFamily(font.face);
-    diff.text("font face", face, widget->font().family());
-    // The face is really there, not replaced by a fallback.
-    diff.text("font face drawn", face, QFontInfo(widget->font()).family());
-    diff.compare("font size", font.points, widget->font().pointSizeF(),
-        QString::number(font.points), QString::number(widget->font().pointSizeF()));
-    diff.flag("bold", font.bold, widget->font().bold());
-    diff.flag("italic", false, widget->font().italic());
-}
-
-void checkBackground(Differences& diff, const QWidget* widget, const Control& control)
-{
+    const QString& n = control.name;
     const QColor shown = widget->palette().color(widget->backgroundRole());
     switch (control.background) {
     case Background::NotGiven:
         return;
     case Background::Transparent:
-        diff.flag("transparent background", true, !widget->autoFillBackground());
+        diff.check(n, "transparent background", true, !widget->autoFillBackground());
         return;
     case Background::Colour:
     case Background::ButtonFace: {
         const QColor colour = control.background == Background::Colour
             ? control.colour
             : QApplication::palette().color(QPalette::Button);
-        diff.flag("opaque background", true, widget->autoFillBackground());
-        diff.compare("background colour", colour, shown, colour.name(), shown.name());
+        diff.check(n, "opaque background", true, widget->autoFillBackground());
+        diff.check(n, "background colour", colour, shown);
         return;
     }
     }
 }
 
-void checkBorder(Differences& diff, const QWidget* widget, Border border)
+void checkBorder(Design::Mismatches& diff, const QString& n, const QWidget* widget, Border border)
 {
     if (border == Border::NotGiven)
         return;
@@ -197,8 +127,8 @@ void checkBorder(Differences& diff, const QWidget* widget, Border border)
     const bool single = frame != nullptr && frame->frameShape() == QFrame::Box
         && frame->frameShadow() == QFrame::Plain && frame->lineWidth() == 1;
     const bool none = frame == nullptr || frame->frameShape() == QFrame::NoFrame;
-    diff.flag("single-line border", border == Border::SingleLine, single);
-    diff.flag("no border", border == Border::None, none);
+    diff.check(n, "single-line border", border == Border::SingleLine, single);
+    diff.check(n, "no border", border == Border::None, none);
 }
 
 } // namespace
@@ -219,7 +149,7 @@ private slots:
 
 private:
     void showPanel(int panel);
-    void checkTabStop(Differences& diff, QWidget* widget, const QString& next);
+    void checkTabStop(Design::Mismatches& diff, QWidget* widget, const QString& next);
 
     std::unique_ptr<frmmain> m_window;
 };
@@ -229,10 +159,8 @@ void TestFrmMainDesign::init()
     // On a real display the pointer must not rest on a picture, which would
     // frame it.
     QCursor::setPos(QGuiApplication::primaryScreen()->geometry().topLeft());
-    m_window = std::make_unique<frmmain>();
-    Startup::attachFeatures(*m_window);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window = makeShownMainWindow();
+    QVERIFY(m_window);
 }
 
 void TestFrmMainDesign::cleanup()
@@ -527,103 +455,102 @@ void TestFrmMainDesign::controlsAsDesigned()
 {
     QFETCH(Control, control);
     auto* widget = namedChild<QWidget>(*m_window, control.name);
-    Differences diff(control.name);
+    Design::Mismatches diff;
+    const QString& n = control.name;
 
-    diff.flag("visible at start", control.visibleAtStart, !widget->isHidden());
+    diff.check(n, "visible at start", control.visibleAtStart, !widget->isHidden());
     showPanel(control.panel);
     widget->show();
 
     const QSize hint = widget->sizeHint();
     if (control.left == CentredInPanel) {
         // Half of the panel's 7455 twips (3727) less half of the control's width.
-        diff.length("Left", 3727 - Twips::width(widget) / 2, Twips::left(widget));
+        diff.length(n, "Left", 3727 - Twips::width(widget) / 2, Twips::left(widget));
     } else if (control.left != NotGiven) {
-        diff.length("Left", control.left, Twips::left(widget));
+        diff.length(n, "Left", control.left, Twips::left(widget));
     }
     if (control.top != NotGiven)
-        diff.length("Top", control.top, Twips::top(widget));
+        diff.length(n, "Top", control.top, Twips::top(widget));
     if (control.width == SizedToText)
-        diff.sizedToText("Width", hint.width(), widget->width());
+        diff.sizedToText(n, "Width", hint.width(), widget->width());
     else if (control.width != NotGiven)
-        diff.length("Width", control.width, Twips::width(widget));
+        diff.length(n, "Width", control.width, Twips::width(widget));
     if (control.height == SizedToText)
-        diff.sizedToText("Height", hint.height(), widget->height());
+        diff.sizedToText(n, "Height", hint.height(), widget->height());
     else if (control.height != NotGiven)
-        diff.length("Height", control.height, Twips::height(widget));
+        diff.length(n, "Height", control.height, Twips::height(widget));
 
-    const std::optional<QString> caption = captionOf(widget);
+    const std::optional<QString> caption = Design::captionOf(widget);
     if (control.caption.has_value())
-        diff.text("caption", *control.caption, caption.value_or(QStringLiteral("(none)")));
+        diff.check(n, "caption", *control.caption, caption.value_or(QStringLiteral("(none)")));
     if (control.picturePx.isValid()) {
         auto* label = qobject_cast<QLabel*>(widget);
         const QSize shown
             = label != nullptr ? label->pixmap().deviceIndependentSize().toSize() : QSize();
-        diff.compare("picture size", control.picturePx, shown,
-            QStringLiteral("%1 x %2 px")
-                .arg(control.picturePx.width())
-                .arg(control.picturePx.height()),
-            QStringLiteral("%1 x %2 px").arg(shown.width()).arg(shown.height()));
+        diff.check(n, "picture size", control.picturePx, shown);
     }
     if (!control.picturePx.isValid()) // a picture shows no text
-        checkFont(diff, widget, control.font);
-    diff.text("tooltip", control.tooltip, widget->toolTip());
+        checkFont(diff, n, widget, control.font);
+    diff.check(n, "tooltip", control.tooltip, widget->toolTip());
     checkBackground(diff, widget, control);
-    checkBorder(diff, widget, control.border);
+    checkBorder(diff, n, widget, control.border);
     if (control.centredText) {
         auto* label = qobject_cast<QLabel*>(widget);
-        diff.flag("text centred", true, label != nullptr && label->alignment() == Qt::AlignCenter);
+        diff.check(
+            n, "text centred", true, label != nullptr && label->alignment() == Qt::AlignCenter);
     }
     checkTabStop(diff, widget, control.tabNext);
 
-    QVERIFY2(diff.empty(), diff.report().constData());
+    QVERIFY2(diff.isEmpty(), diff.report().constData());
 }
 
 void TestFrmMainDesign::showPanel(int panel)
 {
-    for (int i = 0; i < frmmain::PanelCount; ++i)
-        m_window->fraMenu(i)->setVisible(i == panel);
+    showOnlyPanel(*m_window, panel);
 }
 
-void TestFrmMainDesign::checkTabStop(Differences& diff, QWidget* widget, const QString& next)
+void TestFrmMainDesign::checkTabStop(Design::Mismatches& diff, QWidget* widget, const QString& next)
 {
+    const QString n = widget->objectName();
     if (next.isEmpty()) {
-        diff.flag("takes the focus", false, widget->focusPolicy() != Qt::NoFocus);
+        diff.check(n, "takes the focus", false, widget->focusPolicy() != Qt::NoFocus);
         return;
     }
-    diff.flag("takes the focus by Tab", true, (widget->focusPolicy() & Qt::TabFocus) != 0);
+    diff.check(n, "takes the focus by Tab", true, (widget->focusPolicy() & Qt::TabFocus) != 0);
     m_window->activateWindow();
     if (!QTest::qWaitForWindowActive(m_window.get())) {
-        diff.text("window active for Tab", QStringLiteral("active"), QStringLiteral("inactive"));
+        diff.check(
+            n, "window active for Tab", QStringLiteral("active"), QStringLiteral("inactive"));
         return;
     }
     widget->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(widget, Qt::Key_Tab);
     QWidget* focus = QApplication::focusWidget();
-    diff.text(
-        "next by Tab", next, focus != nullptr ? focus->objectName() : QStringLiteral("(none)"));
+    diff.check(
+        n, "next by Tab", next, focus != nullptr ? focus->objectName() : QStringLiteral("(none)"));
 }
 
 void TestFrmMainDesign::windowAsDesigned()
 {
-    Differences diff(QStringLiteral("frmmain"));
-    diff.text(
-        "caption", QStringLiteral("Dalvent's Ruvud Zelvo Generator"), m_window->windowTitle());
+    Design::Mismatches diff;
+    const QString n = QStringLiteral("frmmain");
+    diff.check(
+        n, "caption", QStringLiteral("Dalvent's Ruvud Zelvo Generator"), m_window->windowTitle());
     QWidget* client = m_window->clientArea();
-    diff.length("client Width", 8190, Twips::width(client));
-    diff.length("client Height", 4500, Twips::height(client));
+    diff.length(n, "client Width", 8190, Twips::width(client));
+    diff.length(n, "client Height", 4500, Twips::height(client));
     const QColor background = client->palette().color(client->backgroundRole());
-    diff.compare("background colour", QColor(0, 128, 0), background, QStringLiteral("#008000"),
-        background.name());
-    diff.flag("client area below the menu bar", true,
+    diff.check(n, "background colour", QColor(0, 128, 0), background);
+    diff.check(n, "client area below the menu bar", true,
         client->y() >= m_window->menuBar()->geometry().bottom());
-    checkFont(diff, m_window.get(), Default);
+    checkFont(diff, n, m_window.get(), Default);
 
     const Qt::WindowFlags flags = m_window->windowFlags();
-    diff.flag("minimize button", true, flags.testFlag(Qt::WindowMinimizeButtonHint));
-    diff.flag("close button", true, flags.testFlag(Qt::WindowCloseButtonHint));
-    diff.flag("maximize button", false, flags.testFlag(Qt::WindowMaximizeButtonHint));
-    diff.flag("fixed size", true, m_window->minimumSize() == m_window->maximumSize());
-    QVERIFY2(diff.empty(), diff.report().constData());
+    diff.check(n, "minimize button", true, flags.testFlag(Qt::WindowMinimizeButtonHint));
+    diff.check(n, "close button", true, flags.testFlag(Qt::WindowCloseButtonHint));
+    diff.check(n, "maximize button", false, flags.testFlag(Qt::WindowMaximizeButtonHint));
+    diff.check(n, "fixed size", true, m_window->minimumSize() == m_window->maximumSize());
+    QVERIFY2(diff.isEmpty(), diff.report().constData());
 }
 
 void TestFrmMainDesign::menuAsDesigned_data()
@@ -653,29 +580,28 @@ void TestFrmMainDesign::menuAsDesigned_data()
 void TestFrmMainDesign::menuAsDesigned()
 {
     QFETCH(MenuItem, item);
-    Differences diff(item.name);
+    Design::Mismatches diff;
+    const QString& n = item.name;
     QMenu* menu = item.entries > 0 ? namedChild<QMenu>(*m_window, item.name) : nullptr;
     QAction* action
         = menu != nullptr ? menu->menuAction() : namedChild<QAction>(*m_window, item.name);
 
-    diff.text("caption", item.caption, action->text());
-    diff.text("shortcut", QString(), action->shortcut().toString());
-    diff.flag("enabled", true, action->isEnabled());
-    diff.flag("visible", true, action->isVisible());
+    diff.check(n, "caption", item.caption, action->text());
+    diff.check(n, "shortcut", QString(), action->shortcut().toString());
+    diff.check(n, "enabled", true, action->isEnabled());
+    diff.check(n, "visible", true, action->isVisible());
     const QList<QAction*> siblings = item.parent.isEmpty()
         ? m_window->menuBar()->actions()
         : namedChild<QMenu>(*m_window, item.parent)->actions();
-    diff.compare("position", item.position, static_cast<int>(siblings.indexOf(action)),
-        QString::number(item.position), QString::number(siblings.indexOf(action)));
+    diff.check(n, "position", item.position, static_cast<int>(siblings.indexOf(action)));
     if (menu != nullptr) {
         const QList<QAction*> entries = menu->actions();
-        diff.compare("entries", item.entries, static_cast<int>(entries.size()),
-            QString::number(item.entries), QString::number(entries.size()));
+        diff.check(n, "entries", item.entries, static_cast<int>(entries.size()));
         for (QAction* entry : entries)
-            diff.flag(qPrintable(QStringLiteral("separator at %1").arg(entries.indexOf(entry))),
+            diff.check(n, qPrintable(QStringLiteral("separator at %1").arg(entries.indexOf(entry))),
                 false, entry->isSeparator());
     }
-    QVERIFY2(diff.empty(), diff.report().constData());
+    QVERIFY2(diff.isEmpty(), diff.report().constData());
 }
 
 RUVUD_TEST_MAIN(TestFrmMainDesign)

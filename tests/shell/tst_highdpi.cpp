@@ -10,6 +10,7 @@
 #include "platform/clickablelabel.h"
 #include "platform/twips.h"
 #include "support/findchild.h"
+#include "support/mainwindow.h"
 #include "support/testmain.h"
 
 class TestHighDpi : public QObject
@@ -24,10 +25,9 @@ private slots:
 
 void TestHighDpi::layoutKeepsItsPlaces()
 {
-    frmmain window;
-    Startup::attachFeatures(window);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto shown = makeShownMainWindow();
+    QVERIFY(shown);
+    frmmain& window = *shown;
     QCOMPARE(window.devicePixelRatioF(), 2.0);
     QCOMPARE(Twips::width(window.clientArea()), 8190);
     QCOMPARE(Twips::height(window.clientArea()), 4500);
@@ -38,10 +38,9 @@ void TestHighDpi::layoutKeepsItsPlaces()
 
 void TestHighDpi::artworkIsDrawnForTheScreen()
 {
-    frmmain window;
-    Startup::attachFeatures(window);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto shown = makeShownMainWindow();
+    QVERIFY(shown);
+    frmmain& window = *shown;
     for (const char* name : { "imgpic_0", "imgpic_5", "imglotto649", "imgsuper7", "imgcustom_6" }) {
         const QPixmap pixmap
             = namedChild<ClickableLabel>(window, QString::fromLatin1(name))->pixmap();
@@ -54,10 +53,9 @@ void TestHighDpi::artworkIsDrawnForTheScreen()
 
 void TestHighDpi::captionsFit()
 {
-    frmmain window;
-    Startup::attachFeatures(window);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto shown = makeShownMainWindow();
+    QVERIFY(shown);
+    frmmain& window = *shown;
     // A label on a hidden panel is sized to its caption when the panel is
     // first shown: each panel is shown in turn (0, the game menu, first) and
     // only the labels then on screen are measured.

@@ -17,6 +17,7 @@
 #include "luck/frmZelvo.h"
 #include "shell/frmmain.h"
 #include "support/findchild.h"
+#include "support/mainwindow.h"
 #include "support/seams.h"
 #include "support/testmain.h"
 
@@ -63,11 +64,9 @@ void TestMenuCommands::init()
         m_pages.append(page);
         done(m_printResult);
     });
-    m_main = std::make_unique<frmmain>();
-    Startup::attachFeatures(*m_main);
+    m_main = makeShownMainWindow();
+    QVERIFY(m_main);
     m_closes = new CloseCounter(m_main.get());
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
     m_main->imgpic_Click(1); // the Pick 3 panel
 }
 

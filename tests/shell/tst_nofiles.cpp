@@ -7,7 +7,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "cupsscheduler.h"
+#include "support/cupsscheduler.h"
 #include "support/emptyfolders.h"
 #include "support/testmain.h"
 
@@ -59,12 +59,7 @@ const Allowed* allowance(const QString& relative)
 void TestNoFiles::initTestCase()
 {
     // The scheduler's own folder is outside the folders the run gets.
-    QString why;
-    if (!m_cups.start(&why)) {
-        if (qEnvironmentVariable("CI") == QLatin1String("true"))
-            QFAIL(qPrintable(QStringLiteral("CUPS scheduler needed in CI: ") + why));
-        QSKIP(qPrintable(QStringLiteral("no private CUPS scheduler: ") + why));
-    }
+    RUVUD_START_CUPS_OR_SKIP(m_cups);
 }
 
 void TestNoFiles::runLeavesNothing_data()
@@ -92,10 +87,8 @@ void TestNoFiles::runLeavesNothing()
     const EmptyFolders folders;
     QVERIFY(folders.isValid());
     QProcessEnvironment env = folders.environment();
-    env.insert(QStringLiteral("CUPS_SERVER"), m_cups.socketPath());
+    m_cups.useIn(env);
     env.insert(QStringLiteral("RUVUD_SCENARIO_CUPS_SPOOL"), m_cups.spoolPath());
-    env.remove(QStringLiteral("LPDEST"));
-    env.remove(QStringLiteral("PRINTER"));
     if (terminated)
         env.insert(QStringLiteral("RUVUD_SCENARIO_UNTIL_TERM"), QStringLiteral("1"));
     if (emptyHome)

@@ -9,10 +9,11 @@
 #include <QLabel>
 #include <QTest>
 
-#include "cupsscheduler.h"
+#include "support/cupsscheduler.h"
 #include "app/startup.h"
 #include "shell/frmmain.h"
 #include "support/findchild.h"
+#include "support/mainwindow.h"
 #include "support/seams.h"
 #include "support/testmain.h"
 
@@ -35,16 +36,8 @@ private:
 
 void TestPrintCups::initTestCase()
 {
-    QString why;
-    if (!m_cups.start(&why)) {
-        if (qEnvironmentVariable("CI") == QLatin1String("true"))
-            QFAIL(qPrintable(QStringLiteral("CUPS scheduler needed in CI: ") + why));
-        QSKIP(qPrintable(QStringLiteral("no private CUPS scheduler: ") + why));
-    }
-    // Before Qt's print support first asks libcups anything.
-    qputenv("CUPS_SERVER", m_cups.socketPath().toLocal8Bit());
-    qunsetenv("LPDEST");
-    qunsetenv("PRINTER");
+    RUVUD_START_CUPS_OR_SKIP(m_cups);
+    m_cups.useInThisProcess();
 }
 
 std::optional<QString> TestPrintCups::run(const QString& program, const QStringList& arguments)
@@ -60,10 +53,9 @@ std::optional<QString> TestPrintCups::run(const QString& program, const QStringL
 void TestPrintCups::printsTheVisiblePanelOnOnePage()
 {
     MessageBoxRecorder boxes;
-    frmmain main;
-    Startup::attachFeatures(main);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const auto shown = makeShownMainWindow();
+    QVERIFY(shown);
+    frmmain& main = *shown;
     main.imgpic_Click(0); // the Ruvud 649 panel
     namedChild<QAbstractButton>(main, "cmdgenerate_1")->click();
     auto* frame = namedChild<QWidget>(main, "fraRuvud649");

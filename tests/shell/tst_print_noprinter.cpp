@@ -5,6 +5,7 @@
 #include "platform/pageprinter.h"
 #include "shell/frmmain.h"
 #include "support/findchild.h"
+#include "support/mainwindow.h"
 #include "support/seams.h"
 #include "support/testmain.h"
 
@@ -21,10 +22,9 @@ private slots:
 void TestPrintNoPrinter::reportsThatNothingWasPrinted()
 {
     MessageBoxRecorder boxes;
-    frmmain main;
-    Startup::attachFeatures(main);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const auto shown = makeShownMainWindow();
+    QVERIFY(shown);
+    frmmain& main = *shown;
 
     boxes.queue(MessageBox::Answer::Yes);
     namedChild<QAction>(main, "mnuPrint")->trigger();

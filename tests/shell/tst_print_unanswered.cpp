@@ -8,6 +8,7 @@
 #include "platform/pageprinter.h"
 #include "shell/frmmain.h"
 #include "support/findchild.h"
+#include "support/mainwindow.h"
 #include "support/seams.h"
 #include "support/testmain.h"
 
@@ -67,10 +68,9 @@ void TestPrintUnanswered::interfaceStaysResponsiveAndTheFailureIsTold()
     });
 
     MessageBoxRecorder boxes;
-    frmmain main;
-    Startup::attachFeatures(main);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const auto shown = makeShownMainWindow();
+    QVERIFY(shown);
+    frmmain& main = *shown;
 
     // Ticks of the interface thread while the page waits.
     int ticks = 0;

@@ -39,6 +39,7 @@
 #include "platform/clickablelabel.h"
 #include "platform/ruvud.h"
 #include "support/findchild.h"
+#include "support/mainwindow.h"
 #include "support/menuitem.h"
 #include "support/testmain.h"
 #include "support/testseed.h"
@@ -407,11 +408,8 @@ void TestRandomSession::randomSession()
     m_draws.reseed(seed ^ 0x9e3779b97f4a7c15ULL);
     Random::setOverride(&m_draws);
 
-    m_window = std::make_unique<frmmain>();
-
-    Startup::attachFeatures(*m_window);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window = makeShownMainWindow();
+    QVERIFY(m_window);
     QCOMPARE(checkInvariants(), QString());
 
     QStringList history;

@@ -25,6 +25,7 @@
 #include "shell/frmabout.h"
 #include "shell/frmmain.h"
 #include "support/findchild.h"
+#include "support/mainwindow.h"
 #include "support/testmain.h"
 
 namespace {
@@ -105,10 +106,8 @@ std::map<QString, Maker> makers()
 
 bool show(const QString& row, Shown& s)
 {
-    s.main = std::make_unique<frmmain>();
-    Startup::attachFeatures(*s.main);
-    s.main->show();
-    if (!QTest::qWaitForWindowExposed(s.main.get()))
+    s.main = makeShownMainWindow();
+    if (!s.main)
         return false;
     makers().at(row)(s);
     s.shown->show();
@@ -252,9 +251,9 @@ void TestReadability::focusMarkIsClear_data()
 void TestReadability::focusMarkIsClear()
 {
     QFETCH(QString, control);
-    frmmain main;
-    Startup::attachFeatures(main);
-    main.show();
+    const auto shown = makeShownMainWindow();
+    QVERIFY(shown);
+    frmmain& main = *shown;
     main.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&main));
     main.imgpic_Click(0);

@@ -1,22 +1,33 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QList>
 #include <QPalette>
 #include <QPixmap>
 #include <QStringList>
+#include <QPlainTextEdit>
 #include <QWidget>
+
+#include <optional>
 
 #include "platform/twips.h"
 
 // A window's design written as a table, one row per control, and read
-// against the live widgets by one loop. Rows are written from the design,
-// never from the program's own constants. Lengths are twips; the design's
-// lengths are whole pixels, so a control one pixel off fails.
+// against the live widgets. Rows are written from the design, never from the
+// program's own constants. Lengths are twips; the design's lengths are whole
+// pixels, so a control one pixel off fails.
+//
+// Control and checkControls() read the common rows (frames, pictures, labels,
+// buttons) in one loop; a window whose table has rows of its own (menus, tab
+// stops, a tool bar) reads them with the same pieces: Mismatches to collect
+// every difference of a run, captionOf(), checkFont() and tabStops().
 namespace Design {
 
 enum class Kind { Frame, PictureBox, Picture, Label, Button };
@@ -88,14 +99,40 @@ public:
     void check(const QString& control, const char* property, const T& expected, const T& actual)
     {
         if (expected != actual)
-            m_lines << QStringLiteral("%1: %2: expected %3, actual %4")
-                           .arg(control, QLatin1String(property), show(expected), show(actual));
+            differs(control, property, show(expected), show(actual));
+    }
+
+    // A length of the design against the live one, both in twips. They are
+    // compared in whole pixels: a change of a few twips that moves the
+    // control by a pixel shows.
+    void length(const QString& control, const char* property, int expectedTwips, int actualTwips)
+    {
+        if (Twips::toPixels(expectedTwips) != Twips::toPixels(actualTwips))
+            differs(control, property, twipsText(expectedTwips), twipsText(actualTwips));
+    }
+    // A length of a control that sizes itself to its caption, in pixels.
+    void sizedToText(const QString& control, const char* property, int hint, int actual)
+    {
+        if (hint != actual)
+            differs(control, property, QStringLiteral("%1 px, the size of its text").arg(hint),
+                QStringLiteral("%1 px").arg(actual));
+    }
+    // A difference that the caller has found and put in words.
+    void differs(const QString& control, const char* property, const QString& expected,
+        const QString& actual)
+    {
+        m_lines << QStringLiteral("%1: %2: expected %3, actual %4")
+                       .arg(control, QLatin1String(property), expected, actual);
     }
 
     bool isEmpty() const { return m_lines.isEmpty(); }
     QByteArray report() const { return m_lines.join(u'\n').toUtf8(); }
 
 private:
+    static QString twipsText(int twips)
+    {
+        return QStringLiteral("%1 twips (%2 px)").arg(twips).arg(Twips::toPixels(twips));
+    }
     static QString show(const QString& value) { return u'"' + value + u'"'; }
     static QString show(int value) { return QString::number(value); }
     static QString show(qreal value) { return QString::number(value); }
@@ -118,6 +155,51 @@ private:
 
     QStringList m_lines;
 };
+
+// What a control shows as its caption: a window's title, a button's or a
+// label's text, a group's title, an edit's text; none for a picture or a
+// control without a caption.
+inline std::optional<QString> captionOf(const QWidget* widget)
+{
+    if (widget->isWindow())
+        return widget->windowTitle();
+    if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->text();
+    if (auto* group = qobject_cast<const QGroupBox*>(widget))
+        return group->title();
+    if (auto* label = qobject_cast<const QLabel*>(widget))
+        return label->pixmap().isNull() ? std::optional<QString>(label->text()) : std::nullopt;
+    if (auto* edit = qobject_cast<const QPlainTextEdit*>(widget))
+        return edit->toPlainText();
+    if (auto* box = qobject_cast<const QComboBox*>(widget))
+        return box->currentText();
+    return std::nullopt;
+}
+
+// A control's font against the design's: `face` is the face the program is to
+// use (see expectedFace()), set on the control and really drawn with, not
+// replaced by a fallback.
+inline void checkFont(Mismatches& out, const QString& control, const QWidget* widget,
+    const QString& face, qreal points, bool bold, bool italic)
+{
+    const QFont font = widget->font();
+    out.check(control, "font face", face, font.family());
+    out.check(control, "font face in use", face, QFontInfo(font).family());
+    out.check(control, "font size", points, font.pointSizeF());
+    out.check(control, "bold", bold, font.bold());
+    out.check(control, "italic", italic, font.italic());
+}
+
+// The widgets that Tab visits, in order, starting from the window.
+inline QList<QWidget*> tabStops(QWidget* window)
+{
+    QList<QWidget*> stops;
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(window))
+            stops << w;
+    }
+    return stops;
+}
 
 inline QString horizontal(Qt::Alignment alignment)
 {
@@ -208,13 +290,7 @@ inline void checkControls(const QWidget& window, const QList<Control>& rows, Mis
         } else {
             out.check(n, "caption", row.caption, widget->property("text").toString());
         }
-        const QFont font = widget->font();
-        const QString face = expectedFace(row.face);
-        out.check(n, "font face", face, font.family());
-        out.check(n, "font face in use", face, QFontInfo(font).family());
-        out.check(n, "font size", row.points, font.pointSizeF());
-        out.check(n, "bold", row.bold, font.bold());
-        out.check(n, "italic", row.italic, font.italic());
+        checkFont(out, n, widget, expectedFace(row.face), row.points, row.bold, row.italic);
         const QColor foreground
             = row.foreground.isValid() ? row.foreground : system.color(QPalette::WindowText);
         out.check(n, "text colour", foreground, widget->palette().color(widget->foregroundRole()));

@@ -23,7 +23,6 @@
 #include <memory>
 
 #include "app/startup.h"
-#include "cupsscheduler.h"
 #include "loopbackserver.h"
 #include "luck/frmZelvo.h"
 #include "platform/twips.h"
@@ -31,11 +30,16 @@
 #include "shell/frmHelp.h"
 #include "shell/frmSplash.h"
 #include "shell/frmmain.h"
+#include "support/colourshare.h"
+#include "support/cupsscheduler.h"
 #include "support/findchild.h"
+#include "support/luckslide.h"
+#include "support/mainwindow.h"
 #include "support/mappedlibraries.h"
 #include "support/menuitem.h"
 #include "support/modalwatcher.h"
 #include "support/testmain.h"
+#include "support/windowopener.h"
 #include "swayprobe.h"
 #include "web/browserloader.h"
 #include "web/linkcommands.h"
@@ -116,13 +120,11 @@ private slots:
     void exitFromTheKeyboardEndsTheProgram();
 
 private:
-    QWidget* open(const QString& what);
-
     std::unique_ptr<frmmain> m_main;
+    std::unique_ptr<WindowOpener> m_windows;
     std::unique_ptr<LoopbackServer> m_server;
     CupsScheduler m_cups;
     QString m_cupsProblem;
-    QPointer<QWidget> m_splash;
 };
 
 void tst_wayland::initTestCase()
@@ -132,35 +134,24 @@ void tst_wayland::initTestCase()
     if (onSway())
         QVERIFY2(SwayProbe::available(), "sway does not answer on SWAYSOCK");
     // Before Qt's print support first asks libcups anything.
-    if (m_cups.start(&m_cupsProblem)) {
-        qputenv("CUPS_SERVER", m_cups.socketPath().toLocal8Bit());
-        qunsetenv("LPDEST");
-        qunsetenv("PRINTER");
-    }
+    if (m_cups.start(&m_cupsProblem))
+        m_cups.useInThisProcess();
     m_server = std::make_unique<LoopbackServer>();
     BrowserLoader::Testing::setModulePath(QStringLiteral(RUVUD_BROWSER_MODULE));
-    m_main = std::make_unique<frmmain>();
-    Startup::attachFeatures(*m_main);
-    m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    m_main = makeShownMainWindow();
+    QVERIFY(m_main);
+    m_windows = std::make_unique<WindowOpener>(*m_main);
 }
 
 void tst_wayland::cleanup()
 {
-    delete m_splash.data();
-    delete frmHelp::current();
-    if (QWidget* browser = BrowserLoader::window())
-        browser->close();
-    if (frmZelvo* zelvo = frmZelvo::existing())
-        zelvo->hide();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-    Web::Testing::resetSiteHosts();
-    m_main->cmdback_Click(0);
+    m_windows->closeAll();
 }
 
 void tst_wayland::cleanupTestCase()
 {
     frmZelvo::destroyInstance();
+    m_windows.reset();
     m_main.reset();
 }
 
@@ -176,41 +167,6 @@ void tst_wayland::startLoadsNoGlDriver()
     // starting OpenGL to decide whether it could draw its own.
     if (onSway())
         QVERIFY(WaylandWindows::offer().serverSideDecorations);
-}
-
-QWidget* tst_wayland::open(const QString& what)
-{
-    const auto trigger = [this](const char* name) {
-        triggerNow(namedChild<QAction>(*m_main, QLatin1String(name)), m_main.get());
-    };
-    if (what == QStringLiteral("main"))
-        return m_main.get();
-    if (what == QStringLiteral("splash")) {
-        auto* splash = new frmSplash;
-        m_splash = splash;
-        splash->show();
-        return splash;
-    }
-    if (what == QStringLiteral("help")) {
-        trigger("mnuAboutHelp");
-        return frmHelp::current();
-    }
-    if (what == QStringLiteral("Custom")) {
-        QTest::mouseClick(namedChild<QLabel>(*m_main, QStringLiteral("Label1")), Qt::LeftButton);
-    } else if (what == QStringLiteral("about")) {
-        // No web browser can be started: the contact label says so.
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "noSuchHandler");
-        trigger("mnuAboutAbout");
-    } else if (what == QStringLiteral("luck text")) {
-        trigger("mnuFileZelvo");
-    } else if (what == QStringLiteral("Exit")) {
-        trigger("mnuFileExit");
-    } else if (what == QStringLiteral("Print")) {
-        trigger("mnuPrint");
-    } else {
-        qFatal("no such row: %s", qPrintable(what));
-    }
-    return nullptr;
 }
 
 void tst_wayland::windowsAsTheCompositorShowsThem_data()
@@ -248,7 +204,7 @@ void tst_wayland::windowsAsTheCompositorShowsThem()
     QList<Seen> seen;
     {
         ModalWatcher<Seen> watcher(steps, focusedView);
-        if (QWidget* window = this->open(open)) {
+        if (QWidget* window = m_windows->open(open)) {
             QVERIFY(QTest::qWaitForWindowExposed(window));
             const QString title = titles.constFirst();
             SwayProbe::View view;
@@ -337,7 +293,7 @@ void tst_wayland::fixedWindowsKeepTheirSize_data()
 void tst_wayland::fixedWindowsKeepTheirSize()
 {
     QFETCH(QString, open);
-    QWidget* window = this->open(open);
+    QWidget* window = m_windows->open(open);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     const QSize fixed = window->size();
     QWindow* handle = window->windowHandle();
@@ -378,12 +334,14 @@ void tst_wayland::luckTextSlidesToItsHeights()
     // Client heights: the outer heights less the designed title bar and
     // border (330 + 45 twips), which sway draws in their place.
     const int frame = Twips::toPixels(375);
-    QList<int> steps;
+    LuckSlide design { .collapsed = Twips::toPixels(3540) - frame,
+        .expanded = Twips::toPixels(7340) - frame,
+        .frameTop = Twips::toPixels(3360), // Frame1, below the buttons
+        .steps = {} };
     for (int twips = 3540; twips < 7335 + 100; twips += 100)
-        steps << Twips::toPixels(twips) - frame;
-    const int collapsed = Twips::toPixels(3540) - frame;
-    const int expanded = Twips::toPixels(7340) - frame;
-    const int frameTop = Twips::toPixels(3360); // Frame1, below the buttons
+        design.steps << Twips::toPixels(twips) - frame;
+    design.steps << 0; // a moment in which sway lists no content for the window
+    const int collapsed = design.collapsed;
 
     QStringList problems;
     QTimer::singleShot(0, this, [&] {
@@ -397,35 +355,7 @@ void tst_wayland::luckTextSlidesToItsHeights()
             return;
         }
         window = frmZelvo::existing();
-        auto* timer = namedChild<QTimer>(*window, QStringLiteral("Timer1"));
-        auto* label = namedChild<QLabel>(*window, QStringLiteral("lblinstruct"));
-        QSet<int> heights;
-        QTimer sampler;
-        connect(&sampler, &QTimer::timeout, this, [&] { heights.insert(height()); });
-        sampler.start(5);
-        for (int round = 1; round <= 4; ++round) {
-            const bool opening = round % 2 == 1;
-            QTest::mouseClick(label, Qt::LeftButton);
-            if (!QTest::qWaitFor([&] { return !timer->isActive(); }, Wait)) {
-                problems << QStringLiteral("round %1: the slide did not stop").arg(round);
-                break;
-            }
-            const int want = opening ? expanded : collapsed;
-            (void)QTest::qWaitFor([&] { return height() == want; }, 2000);
-            if (height() != want)
-                problems << QStringLiteral("round %1: %2 px high, designed %3 px")
-                                .arg(round)
-                                .arg(height())
-                                .arg(want);
-            if (!opening && height() > frameTop)
-                problems
-                    << QStringLiteral("round %1: collapsed, it shows the explanation").arg(round);
-        }
-        sampler.stop();
-        for (int h : heights) {
-            if (h != 0 && !steps.contains(h))
-                problems << QStringLiteral("%1 px high is no whole number of steps").arg(h);
-        }
+        problems += slideLuckText(*window, design, 4, 5, height, height);
         window->close();
     });
     triggerNow(namedChild<QAction>(*m_main, QStringLiteral("mnuFileZelvo")), m_main.get());
@@ -457,14 +387,10 @@ void tst_wayland::luckTextOpensWithoutASeat()
 
 void tst_wayland::printReachesTheQueue()
 {
-    if (!m_cupsProblem.isEmpty()) {
-        if (qEnvironmentVariable("CI") == QLatin1String("true"))
-            QFAIL(qPrintable(QStringLiteral("CUPS scheduler needed in CI: ") + m_cupsProblem));
-        QSKIP(qPrintable(QStringLiteral("no private CUPS scheduler: ") + m_cupsProblem));
-    }
+    RUVUD_SKIP_WITHOUT_CUPS(m_cupsProblem);
     {
         ModalWatcher<Seen> watcher({ QStringLiteral("Yes") }, focusedView);
-        open(QStringLiteral("Print"));
+        m_windows->open(QStringLiteral("Print"));
     }
     QTRY_COMPARE_WITH_TIMEOUT(m_cups.jobDocuments().size(), 1, Wait);
     QProcess info;
@@ -503,19 +429,7 @@ void tst_wayland::browserDrawsThePage()
     auto* page = namedChild<QWidget>(*browser, QStringLiteral("webView"));
     const auto share = [&] {
         const QRect area(view.rect.topLeft() + page->mapTo(browser, QPoint(0, 0)), page->size());
-        const QImage shot = SwayProbe::grab(area);
-        if (shot.isNull())
-            return 0.0;
-        qint64 matching = 0;
-        for (int y = 0; y < shot.height(); ++y) {
-            for (int x = 0; x < shot.width(); ++x) {
-                const QColor c = shot.pixelColor(x, y);
-                if (qAbs(c.red() - colour.red()) <= 4 && qAbs(c.green() - colour.green()) <= 4
-                    && qAbs(c.blue() - colour.blue()) <= 4)
-                    ++matching;
-            }
-        }
-        return double(matching) / (shot.width() * shot.height());
+        return colourShare(SwayProbe::grab(area), colour, 4);
     };
     // sway tiles the resizable browser over the whole screen; the main
     // window floats above a part of it.

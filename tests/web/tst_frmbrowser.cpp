@@ -27,6 +27,7 @@
 #include "platform/programexit.h"
 #include "platform/ruvud.h"
 #include "platform/twips.h"
+#include "support/designtable.h"
 #include "support/findchild.h"
 #include "support/seams.h"
 #include "support/testmain.h"
@@ -219,28 +220,16 @@ public:
     void differs(
         const char* name, const char* property, const QString& expected, const QString& actual)
     {
-        m_differences << QStringLiteral("%1: %2 expected \"%3\", actual \"%4\"")
-                             .arg(QLatin1String(name), QLatin1String(property), expected, actual);
+        m_out.differs(QLatin1String(name), property, expected, actual);
     }
     void expect(
         const char* name, const char* property, const QString& expected, const QString& actual)
     {
-        if (expected != actual)
-            differs(name, property, expected, actual);
+        m_out.check(QLatin1String(name), property, expected, actual);
     }
     void expect(const char* name, const char* property, bool expected, bool actual)
     {
-        if (expected != actual)
-            differs(name, property, expected ? "true" : "false", actual ? "true" : "false");
-    }
-
-    // A length matches when the widget has the pixels of the designed twips.
-    void expectTwips(const char* name, const char* property, int expected, int actualPixels)
-    {
-        if (Twips::toPixels(expected) != actualPixels) {
-            differs(name, property, QStringLiteral("%1 twips").arg(expected),
-                QStringLiteral("%1 twips").arg(Twips::fromPixels(actualPixels)));
-        }
+        m_out.check(QLatin1String(name), property, expected, actual);
     }
 
     void check(const DesignRow& row)
@@ -252,16 +241,19 @@ public:
         checkKind(row, object);
         if (row.twips) {
             // A window's position is its client area's on the screen.
+            const QString n = QLatin1String(row.name);
             const QRect r = widget->geometry();
-            expectTwips(row.name, "Left", row.twips->x(), r.x());
-            expectTwips(row.name, "Top", row.twips->y(), r.y());
-            expectTwips(row.name, "Width", row.twips->width(), r.width());
-            expectTwips(row.name, "Height", row.twips->height(), r.height());
+            m_out.length(n, "Left", row.twips->x(), Twips::fromPixels(r.x()));
+            m_out.length(n, "Top", row.twips->y(), Twips::fromPixels(r.y()));
+            m_out.length(n, "Width", row.twips->width(), Twips::fromPixels(r.width()));
+            m_out.length(n, "Height", row.twips->height(), Twips::fromPixels(r.height()));
         }
         if (row.caption)
             expect(row.name, "Caption", *row.caption, captionOf(row, object));
-        if (row.standardFont)
-            checkStandardFont(row.name, widget->font());
+        if (row.standardFont) {
+            Design::checkFont(m_out, QLatin1String(row.name), widget,
+                Design::expectedFace(QStringLiteral("MS Sans Serif")), 8.25, false, false);
+        }
         if (row.toolTip) {
             if (auto* action = qobject_cast<QAction*>(object))
                 expect(row.name, "ToolTipText", *row.toolTip, action->toolTip());
@@ -278,43 +270,41 @@ public:
             checkAccessKey(row, qobject_cast<QLabel*>(object));
     }
 
-    const QStringList& differences() const { return m_differences; }
+    const Design::Mismatches& differences() const { return m_out; }
 
 private:
     QString captionOf(const DesignRow& row, QObject* object) const
     {
-        switch (row.kind) {
-        case Kind::Window:
-            return m_window.windowTitle();
-        case Kind::ToolButton:
-            // An image-only button shows no text.
-            return m_window.tbToolBar->toolButtonStyle() == Qt::ToolButtonIconOnly
-                ? QString()
-                : qobject_cast<QAction*>(object)->text();
-        case Kind::Label:
-            return qobject_cast<QLabel*>(object)->text();
-        case Kind::AddressBox:
-            return qobject_cast<QComboBox*>(object)->currentText();
-        default:
-            return QString();
-        }
+        if (row.kind != Kind::ToolButton)
+            return Design::captionOf(qobject_cast<QWidget*>(object)).value_or(QString());
+        // An image-only button shows no text.
+        return m_window.tbToolBar->toolButtonStyle() == Qt::ToolButtonIconOnly
+            ? QString()
+            : qobject_cast<QAction*>(object)->text();
     }
 
-    void checkStandardFont(const char* name, const QFont& font)
+    // The class a control of the kind is made of; none where any will do.
+    static const char* classOf(Kind kind)
     {
-        // MS Sans Serif, or the free look-alike where it is not installed.
-        const QString family = font.family();
-        if (family != QLatin1String("MS Sans Serif") && family != QLatin1String("Liberation Sans"))
-            differs(name, "Font.Name", "MS Sans Serif", family);
-        if (qAbs(font.pointSizeF() - 8.25) > 0.001)
-            differs(name, "Font.Size", "8.25", QString::number(font.pointSizeF()));
-        expect(name, "Font.Bold", false, font.bold());
-        expect(name, "Font.Italic", false, font.italic());
+        static const std::pair<Kind, const char*> classes[] = {
+            { Kind::ToolBar, "QToolBar" },
+            { Kind::Label, "QLabel" },
+            { Kind::AddressBox, "QComboBox" },
+            { Kind::Page, "WebBrowser" },
+            { Kind::Timer, "QTimer" },
+        };
+        for (const auto& [k, name] : classes) {
+            if (k == kind)
+                return name;
+        }
+        return nullptr;
     }
 
     void checkKind(const DesignRow& row, QObject* object)
     {
         const char* name = row.name;
+        if (const char* expected = classOf(row.kind))
+            expect(name, "kind", expected, object->metaObject()->className());
         switch (row.kind) {
         case Kind::Window: {
             const Qt::WindowFlags flags = m_window.windowFlags();
@@ -330,7 +320,6 @@ private:
         }
         case Kind::ToolBar: {
             auto* bar = qobject_cast<QToolBar*>(object);
-            expect(name, "kind", "QToolBar", object->metaObject()->className());
             if (bar != nullptr) {
                 expect(name, "docked", false, bar->isMovable() || bar->isFloatable());
                 expect(name, "image size", "24 x 24",
@@ -363,12 +352,8 @@ private:
                 frame != nullptr && frame->frameShape() != QFrame::NoFrame ? "a frame" : "none");
             break;
         }
-        case Kind::Label:
-            expect(name, "kind", "QLabel", object->metaObject()->className());
-            break;
         case Kind::AddressBox: {
             auto* box = qobject_cast<QComboBox*>(object);
-            expect(name, "kind", "QComboBox", object->metaObject()->className());
             if (box != nullptr) {
                 expect(name, "editable", true, box->isEditable());
                 expect(name, "list", QStringLiteral("empty"),
@@ -377,12 +362,11 @@ private:
             }
             break;
         }
+        case Kind::Label:
         case Kind::Page:
-            expect(name, "kind", "WebBrowser", object->metaObject()->className());
             break;
         case Kind::Timer: {
             auto* timer = qobject_cast<QTimer*>(object);
-            expect(name, "kind", "QTimer", object->metaObject()->className());
             if (timer != nullptr) {
                 expect(name, "Enabled", false, timer->isActive());
                 expect(name, "Interval", QStringLiteral("5"), QString::number(timer->interval()));
@@ -456,7 +440,7 @@ private:
     }
 
     frmBrowser& m_window;
-    QStringList m_differences;
+    Design::Mismatches m_out;
     int m_previousButtonRight = -1;
 };
 
@@ -470,7 +454,7 @@ void TestFrmBrowser::design()
     DesignCheck check(*window);
     for (const DesignRow& row : BrowserDesign)
         check.check(row);
-    QVERIFY2(check.differences().isEmpty(), qPrintable(check.differences().join(u'\n')));
+    QVERIFY2(check.differences().isEmpty(), check.differences().report().constData());
 }
 
 void TestFrmBrowser::emptyStartAddress()

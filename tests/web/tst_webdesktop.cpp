@@ -8,6 +8,7 @@
 #include "loopbackserver.h"
 #include "platform/sharedglcontext.h"
 #include "shell/frmmain.h"
+#include "support/colourshare.h"
 #include "support/emptyfolders.h"
 #include "support/findchild.h"
 #include "support/mappedlibraries.h"
@@ -47,18 +48,7 @@ double pageColourShare(QWidget* browser)
         = browser->screen()
               ->grabWindow(browser->winId(), at.x(), at.y(), view->width(), view->height())
               .toImage();
-    if (shot.isNull() || shot.width() * shot.height() == 0)
-        return 0;
-    qint64 matching = 0;
-    for (int y = 0; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
-            const QColor c = shot.pixelColor(x, y);
-            if (qAbs(c.red() - PageColour.red()) <= 2 && qAbs(c.green() - PageColour.green()) <= 2
-                && qAbs(c.blue() - PageColour.blue()) <= 2)
-                ++matching;
-        }
-    }
-    return static_cast<double>(matching) / (shot.width() * shot.height());
+    return colourShare(shot, PageColour, 2);
 }
 
 // The native windows a widget of this name was given, in order.

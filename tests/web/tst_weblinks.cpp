@@ -17,6 +17,7 @@
 #include "platform/product.h"
 #include "platform/ruvud.h"
 #include "support/findchild.h"
+#include "support/mainwindow.h"
 #include "support/mappedlibraries.h"
 #include "support/seams.h"
 #include "support/testmain.h"
@@ -38,9 +39,12 @@ QStringList mappedWebEngine()
 // The program's main window, driven as a user drives it: a control on a
 // game panel is clicked after its panel has been opened from the game menu.
 struct MainWindow {
-    MainWindow() { Startup::attachFeatures(window); }
+    explicit MainWindow(frmmain& shown)
+        : window(shown)
+    {
+    }
 
-    frmmain window;
+    frmmain& window;
     void showPanelOf(QWidget* widget)
     {
         for (int panel = 0; panel < frmmain::PanelCount; ++panel) {
@@ -104,6 +108,7 @@ private:
     void closeBrowser();
 
     LoopbackServer* m_server = nullptr;
+    std::unique_ptr<frmmain> m_window;
     std::unique_ptr<MainWindow> m_main;
     BeepRecorder m_beeps;
     std::unique_ptr<MessageBoxRecorder> m_boxes;
@@ -113,9 +118,9 @@ void TestWebLinks::initTestCase()
 {
     m_server = new LoopbackServer(this);
     QVERIFY(m_server->isListening());
-    m_main = std::make_unique<MainWindow>();
-    m_main->window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&m_main->window));
+    m_window = makeShownMainWindow();
+    QVERIFY(m_window);
+    m_main = std::make_unique<MainWindow>(*m_window);
 }
 
 void TestWebLinks::init()
@@ -137,6 +142,7 @@ void TestWebLinks::cleanup()
 void TestWebLinks::cleanupTestCase()
 {
     m_main.reset();
+    m_window.reset();
 }
 
 void TestWebLinks::closeBrowser()

@@ -1,4 +1,4 @@
-#include "cupsscheduler.h"
+#include "support/cupsscheduler.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +24,20 @@ bool writeFile(const QString& path, const QString& text)
 CupsScheduler::~CupsScheduler()
 {
     stop();
+}
+
+void CupsScheduler::useInThisProcess() const
+{
+    qputenv("CUPS_SERVER", socketPath().toLocal8Bit());
+    qunsetenv("LPDEST");
+    qunsetenv("PRINTER");
+}
+
+void CupsScheduler::useIn(QProcessEnvironment& environment) const
+{
+    environment.insert(QStringLiteral("CUPS_SERVER"), socketPath());
+    environment.remove(QStringLiteral("LPDEST"));
+    environment.remove(QStringLiteral("PRINTER"));
 }
 
 QString CupsScheduler::socketPath() const
