@@ -2,7 +2,6 @@
 
 #include "artwork.h"
 #include "platform/autosize.h"
-#include "platform/caption.h"
 #include "platform/designfont.h"
 #include "platform/designlabel.h"
 #include "platform/controlarray.h"

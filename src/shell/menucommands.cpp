@@ -59,24 +59,14 @@ void mnuPrint_Click(QWidget* window, QWidget* clientArea)
     // The page is handed over off the interface thread; the window stays
     // usable meanwhile, and a failure is told when it is known.
     PagePrinter::print(clientImage(clientArea), window, [window](PagePrinter::Result result) {
-        switch (result) {
-        case PagePrinter::Result::Printed:
+        if (result == PagePrinter::Result::Printed)
             return;
-        case PagePrinter::Result::NoPrinter:
-            MessageBox::information(window,
-                QStringLiteral("No default printer is set up, so nothing was "
-                               "printed.\rSet up a printer and choose Print "
-                               "again."),
-                QStringLiteral("Print."));
-            return;
-        case PagePrinter::Result::Failed:
-            MessageBox::information(window,
-                QStringLiteral("The page could not be printed: the printer could "
-                               "not be opened or reported an error.\rCheck the "
-                               "printer and choose Print again."),
-                QStringLiteral("Print."));
-            return;
-        }
+        const QString problem = result == PagePrinter::Result::NoPrinter
+            ? QStringLiteral("No default printer is set up, so nothing was printed.\rSet up a "
+                             "printer and choose Print again.")
+            : QStringLiteral("The page could not be printed: the printer could not be opened or "
+                             "reported an error.\rCheck the printer and choose Print again.");
+        MessageBox::information(window, problem, QStringLiteral("Print."));
     });
 }
 
