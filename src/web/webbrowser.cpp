@@ -232,26 +232,29 @@ WebBrowser::Navigation WebBrowser::navigate(const QString& text)
 // the load it may start counts as busy.
 void WebBrowser::goBack()
 {
-    QWebEngineHistory* history = m_view->history();
-    if (!history->canGoBack())
-        return;
-    if (history->backItem().url() == m_view->url())
-        showNotice(QString());
-    else
-        requested();
-    m_view->back();
+    stepInHistory(Step::Back);
 }
 
 void WebBrowser::goForward()
 {
+    stepInHistory(Step::Forward);
+}
+
+void WebBrowser::stepInHistory(Step step)
+{
     QWebEngineHistory* history = m_view->history();
-    if (!history->canGoForward())
+    const bool back = step == Step::Back;
+    if (back ? !history->canGoBack() : !history->canGoForward())
         return;
-    if (history->forwardItem().url() == m_view->url())
+    const QUrl to = (back ? history->backItem() : history->forwardItem()).url();
+    if (to == m_view->url())
         showNotice(QString());
     else
         requested();
-    m_view->forward();
+    if (back)
+        m_view->back();
+    else
+        m_view->forward();
 }
 
 void WebBrowser::goHome()

@@ -111,6 +111,8 @@ private:
     void load(const QUrl& url);
     // A request went to the engine and has not started loading yet.
     void requested();
+    enum class Step { Back, Forward };
+    void stepInHistory(Step step);
     void showNotice(const QString& text);
 
     QWebEngineProfile* m_profile = nullptr;

@@ -7,6 +7,20 @@
 // status 0, with the help window open and without asking any window to close
 // (the main window would refuse). Without a display the program says so and
 // ends with status 1.
+namespace {
+
+// Whether the program ends within the time; one that does not is ended.
+bool endsWithin(QProcess& program, int milliseconds)
+{
+    if (program.waitForFinished(milliseconds))
+        return true;
+    program.kill();
+    program.waitForFinished(2000);
+    return false;
+}
+
+} // namespace
+
 class TestExitProcess : public QObject
 {
     Q_OBJECT
@@ -23,11 +37,7 @@ void TestExitProcess::endsWithHelpWindowOpen()
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(QStringLiteral(RUVUD_EXIT_DRIVER), {});
     QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
-    const bool ended = program.waitForFinished(5000);
-    if (!ended) {
-        program.kill();
-        program.waitForFinished(2000);
-    }
+    const bool ended = endsWithin(program, 5000);
     const QString said = QString::fromLocal8Bit(program.readAllStandardOutput());
     QVERIFY2(ended, qPrintable(QStringLiteral("still running after Exit: ") + said));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
@@ -64,11 +74,7 @@ void TestExitProcess::withoutDisplaySaysSo()
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(RUVUD_PROGRAM), {});
     QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
-    const bool ended = program.waitForFinished(10000);
-    if (!ended) {
-        program.kill();
-        program.waitForFinished(2000);
-    }
+    const bool ended = endsWithin(program, 10000);
     const QString said = QString::fromLocal8Bit(program.readAllStandardError());
     QVERIFY2(ended, qPrintable(said));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);

@@ -512,17 +512,22 @@ void tst_wayland::exitFromTheKeyboardEndsTheProgram()
             if (view.pid == program.processId())
                 shown << view.title + (view.focused ? QStringLiteral(" (focused)") : QString());
         }
+        // Besides what it printed, the keyboard's messages and the windows
+        // it titled or let go, from its Wayland trace.
         static const QRegularExpression trace(QStringLiteral("^\\[\\s*\\d+\\.\\d+\\]"));
+        static const QRegularExpression telling(QStringLiteral(
+            "wl_keyboard[@#]\\d+\\.(enter|leave|key)|set_title|xdg_toplevel[@#]\\d+\\.destroy"));
         QStringList told;
         const QString rest = said + QString::fromLocal8Bit(program.readAllStandardError());
         for (const QString& line : rest.split(QLatin1Char('\n'))) {
-            if (!line.isEmpty() && !trace.match(line).hasMatch())
+            if (!line.isEmpty()
+                && (!trace.match(line).hasMatch() || telling.match(line).hasMatch()))
                 told << line;
         }
         QFAIL(
             qPrintable(QStringLiteral("the program is still running; its windows: %1; it said: %2")
                            .arg(shown.join(QStringLiteral(", ")),
-                               told.mid(told.size() - 20).join(QLatin1Char('\n')))));
+                               told.mid(told.size() - 40).join(QLatin1Char('\n')))));
     }
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
