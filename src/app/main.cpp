@@ -5,5 +5,7 @@ int main(int argc, char** argv)
 {
     RuvudApplication::prepare();
     RuvudApplication app(argc, argv);
-    return Startup::run();
+    const int status = Startup::run();
+    RuvudApplication::ended(status);
+    return status;
 }

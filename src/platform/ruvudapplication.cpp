@@ -94,6 +94,11 @@ void RuvudApplication::prepare()
     g_watchingStart = true;
 }
 
+void RuvudApplication::ended(int status)
+{
+    WaylandWindows::boundTeardown(status);
+}
+
 bool RuvudApplication::notify(QObject* receiver, QEvent* event)
 {
     try {

@@ -16,4 +16,8 @@ public:
     // What must be set before the application object exists (and before any
     // library that reads the environment at load is loaded).
     static void prepare();
+
+    // The run has ended with this status; what is left is the teardown of
+    // the toolkit, which ends the process with this status in any case.
+    static void ended(int status);
 };

@@ -14,7 +14,11 @@
 
 #include "modalshow.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -235,4 +239,20 @@ bool WaylandWindows::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void WaylandWindows::boundTeardown(int status)
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    if (qGuiApp == nullptr || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    // A teardown takes milliseconds; this thread ends with the process.
+    std::thread([status] {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }).detach();
+#else
+    Q_UNUSED(status);
+#endif
 }

@@ -29,6 +29,15 @@ public:
     // compositor is asked to activate the box. Does nothing off Wayland.
     static void install();
 
+    // Before the application object goes, after the program's own windows:
+    // Qt 6.4's Wayland client can deadlock in its display's teardown (its
+    // event thread left waiting on a read that the interface thread prepared
+    // and never finished), which left the program running after File > Exit
+    // with its main window on screen. There the rest of the teardown gets two
+    // seconds, after which the process ends with this status. Does nothing
+    // off Wayland or on a later Qt.
+    static void boundTeardown(int status);
+
     // What prepare() read from the compositor, for the tests.
     struct Offer {
         bool connected = false;

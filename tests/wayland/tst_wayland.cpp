@@ -516,7 +516,7 @@ void tst_wayland::exitFromTheKeyboardEndsTheProgram()
         // it titled or let go, from its Wayland trace.
         static const QRegularExpression trace(QStringLiteral("^\\[\\s*\\d+\\.\\d+\\]"));
         static const QRegularExpression telling(QStringLiteral(
-            "wl_keyboard[@#]\\d+\\.(enter|leave|key)|set_title|xdg_toplevel[@#]\\d+\\.destroy"));
+            "wl_keyboard[@#]\\d+\\.(enter|leave|key)|set_title|\\.destroy\\(|\\.sync\\("));
         QStringList told;
         const QString rest = said + QString::fromLocal8Bit(program.readAllStandardError());
         for (const QString& line : rest.split(QLatin1Char('\n'))) {
@@ -524,10 +524,17 @@ void tst_wayland::exitFromTheKeyboardEndsTheProgram()
                 && (!trace.match(line).hasMatch() || telling.match(line).hasMatch()))
                 told << line;
         }
+        // Where its threads are, where a debugger is at hand.
+        QProcess debugger;
+        debugger.start(QStringLiteral("gdb"),
+            { QStringLiteral("-p"), QString::number(program.processId()), QStringLiteral("-batch"),
+                QStringLiteral("-ex"), QStringLiteral("thread apply all bt 25") });
+        if (debugger.waitForFinished(60000))
+            told << QString::fromLocal8Bit(debugger.readAllStandardOutput());
         QFAIL(
             qPrintable(QStringLiteral("the program is still running; its windows: %1; it said: %2")
                            .arg(shown.join(QStringLiteral(", ")),
-                               told.mid(told.size() - 40).join(QLatin1Char('\n')))));
+                               told.mid(told.size() - 41).join(QLatin1Char('\n')))));
     }
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);

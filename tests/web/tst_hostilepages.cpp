@@ -326,9 +326,9 @@ void TestHostilePages::addressFloodStaysFlat()
     frmBrowser* window = openAt("/flood", "Flood");
     waitIdle();
     evaluate(QStringLiteral(
-        "(function(){ var big = 'x'.repeat(2000000), i = 0;"
-        " window.flood = setInterval(function(){ history.pushState({}, '', '/f' + (i++) + big); },"
-        " 52); return true; })()"));
+        "(function(){ var big = 'x'.repeat(2000000); window.pushes = 0;"
+        " window.flood = setInterval(function(){"
+        " history.pushState({}, '', '/f' + (window.pushes++) + big); }, 52); return true; })()"));
     QElapsedTimer clock;
     clock.start();
     qint64 lastTick = 0;
@@ -341,7 +341,10 @@ void TestHostilePages::addressFloodStaysFlat()
         lastTick = now;
     });
     ticker.start();
-    QTest::qWait(5000); // the engine's history fills up
+    // The engine keeps the last 50 entries of a tab's history: once twice as
+    // many have been pushed, however slowly the machine runs them, it is full.
+    QTRY_VERIFY_WITH_TIMEOUT(evaluate(QStringLiteral("window.pushes")).toInt() >= 100, 30000);
+    QTest::qWait(1000);
     const double settled = residentMiB();
     longestStop = 0;
     QTest::qWait(6000);
