@@ -1,6 +1,7 @@
 #include "designfont.h"
 
 #include <QFontDatabase>
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -28,17 +29,25 @@ QString resolvedFamily(const QString& family)
     Q_UNUSED(substitutesKnown);
     // The installed families are listed once; QFontDatabase::hasFamily()
     // would also ask fontconfig for aliases of each face that is missing.
+    // Each family asked for is resolved once: every designed control asks.
     static const QStringList installed = QFontDatabase::families();
-    if (installed.contains(family, Qt::CaseInsensitive))
-        return family;
-    // Qt keeps its substitutes in lower case: the look-alike is named as it
-    // is installed.
-    const QString lookAlike = QFont::substitute(family);
-    const auto found
-        = std::find_if(installed.begin(), installed.end(), [&lookAlike](const QString& name) {
-              return name.compare(lookAlike, Qt::CaseInsensitive) == 0;
-          });
-    return found != installed.end() ? *found : lookAlike;
+    static QHash<QString, QString> resolved;
+    if (auto it = resolved.constFind(family); it != resolved.constEnd())
+        return *it;
+    QString chosen = family;
+    if (!installed.contains(family, Qt::CaseInsensitive)) {
+        // Qt keeps its substitutes in lower case: the look-alike is named as
+        // it is installed.
+        chosen = QFont::substitute(family);
+        const auto found
+            = std::find_if(installed.begin(), installed.end(), [&chosen](const QString& name) {
+                  return name.compare(chosen, Qt::CaseInsensitive) == 0;
+              });
+        if (found != installed.end())
+            chosen = *found;
+    }
+    resolved.insert(family, chosen);
+    return chosen;
 }
 
 QFont make(const QString& family, qreal points, bool bold)
