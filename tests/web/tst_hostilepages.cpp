@@ -384,8 +384,13 @@ void TestHostilePages::addressFloodStaysFlat()
     // The sanitizer's allocator holds freed memory back for a while, so its
     // resident size says nothing about what the program keeps.
     QVERIFY2(after - settled < 150, qPrintable(said));
-#endif
     QVERIFY2(longestStop < 300, qPrintable(said));
+#else
+    // Under the sanitizers every allocation of the engine's two-megabyte
+    // addresses goes through the sanitizer's allocator too: there the
+    // interface stopped for 253 to 319 ms at the longest in runs here.
+    QVERIFY2(longestStop < 600, qPrintable(said));
+#endif
 }
 
 // A page that shows one box and reloads is counted across its loads: its
