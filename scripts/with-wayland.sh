@@ -55,62 +55,80 @@ trap 'exit 143' TERM INT HUP PIPE
 # outright (a test runner's time-out): it gets SIGTERM when its parent goes.
 as_user=(setpriv --pdeathsig TERM)
 chmod 711 "$tmp"
-mkdir -p "$tmp/compositor/runtime" "$tmp/compositor/home"
-chmod 700 "$tmp/compositor/runtime"
 if [ "$(id -u)" -eq 0 ]; then
-    chown -R nobody:nogroup "$tmp/compositor"
     as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --pdeathsig TERM)
 fi
-compositor_env=(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$tmp/compositor/home"
-    XDG_RUNTIME_DIR="$tmp/compositor/runtime" XDG_CONFIG_HOME="$tmp/compositor/home")
-
-case "$compositor" in
-sway)
-    # No bar, no background, no Xwayland: only the windows under test.
-    cat >"$tmp/sway.conf" <<'EOF'
+# No bar, no background, no Xwayland: only the windows under test.
+cat >"$tmp/sway.conf" <<'EOF'
 output HEADLESS-1 resolution 1280x1024
 xwayland disable
 focus_follows_mouse no
 EOF
-    chmod 644 "$tmp/sway.conf"
-    setsid "${as_user[@]}" "${compositor_env[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman \
-        WLR_LIBINPUT_NO_DEVICES=1 sway -c "$tmp/sway.conf" </dev/null >"$tmp/compositor.log" 2>&1 &
-    compositor_pid=$!
-    ;;
-weston)
-    setsid "${as_user[@]}" "${compositor_env[@]}" weston --backend=headless-backend.so \
-        --socket=wayland-1 --width=1280 --height=1024 --no-config --idle-time=0 \
-        </dev/null >"$tmp/compositor.log" 2>&1 &
-    compositor_pid=$!
-    ;;
-esac
+chmod 644 "$tmp/sway.conf"
 
-# It accepts clients once its socket is there (and, for sway, its IPC socket).
-socket="$tmp/compositor/runtime/wayland-1"
-ready=""
-for _ in $(seq 100); do
-    if [ -S "$socket" ]; then
-        if [ "$compositor" = weston ] || compgen -G "$tmp/compositor/runtime/sway-ipc.*.sock" >/dev/null; then
-            ready=yes
-            break
+# Starts the compositor in a fresh folder of its own; true once it accepts
+# clients on its socket (sway: and answers on its IPC socket). A busy machine
+# gets a minute for that.
+start_compositor() {
+    rm -rf "$tmp/compositor"
+    mkdir -p "$tmp/compositor/runtime" "$tmp/compositor/home"
+    chmod 700 "$tmp/compositor/runtime"
+    [ "$(id -u)" -ne 0 ] || chown -R nobody:nogroup "$tmp/compositor"
+    local compositor_env=(env -i PATH="$PATH" HOME="$tmp/compositor/home"
+        XDG_RUNTIME_DIR="$tmp/compositor/runtime" XDG_CONFIG_HOME="$tmp/compositor/home")
+    case "$compositor" in
+    sway)
+        setsid "${as_user[@]}" "${compositor_env[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman \
+            WLR_LIBINPUT_NO_DEVICES=1 sway -c "$tmp/sway.conf" </dev/null >"$tmp/compositor.log" 2>&1 &
+        compositor_pid=$!
+        ;;
+    weston)
+        setsid "${as_user[@]}" "${compositor_env[@]}" weston --backend=headless-backend.so \
+            --socket=wayland-1 --width=1280 --height=1024 --no-config --idle-time=0 \
+            </dev/null >"$tmp/compositor.log" 2>&1 &
+        compositor_pid=$!
+        ;;
+    esac
+    socket="$tmp/compositor/runtime/wayland-1"
+    local deadline=$((SECONDS + 60)) ipc
+    while [ $SECONDS -lt $deadline ]; do
+        kill -0 "$compositor_pid" 2>/dev/null || return 1
+        if [ -S "$socket" ]; then
+            [ "$compositor" = weston ] && return 0
+            ipc=$(compgen -G "$tmp/compositor/runtime/sway-ipc.*.sock" | head -n 1 || true)
+            if [ -n "$ipc" ] && SWAYSOCK=$ipc swaymsg -t get_version >/dev/null 2>&1; then
+                export SWAYSOCK=$ipc
+                return 0
+            fi
         fi
-    fi
-    kill -0 "$compositor_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [ -z "$ready" ]; then
-    cat "$tmp/compositor.log" >&2
-    echo "with-wayland: $compositor did not start" >&2
-    exit 1
-fi
-if [ "$compositor" = sway ]; then
-    SWAYSOCK=$(compgen -G "$tmp/compositor/runtime/sway-ipc.*.sock" | head -n 1)
-    export SWAYSOCK
-    # Wait until sway answers on it.
-    for _ in $(seq 50); do
-        swaymsg -t get_version >/dev/null 2>&1 && break
         sleep 0.1
     done
+    return 1
+}
+
+# Ends the compositor of a start that failed.
+stop_compositor() {
+    [ -n "$compositor_pid" ] || return 0
+    kill -KILL -- "-$compositor_pid" "$compositor_pid" 2>/dev/null || true
+    wait "$compositor_pid" 2>/dev/null || true
+    compositor_pid=""
+}
+
+# A compositor that fails or crashes while it starts (seen on busy machines
+# and in fresh roots) is started again, up to five times.
+ready=""
+for attempt in 1 2 3 4 5; do
+    if start_compositor; then
+        ready=yes
+        break
+    fi
+    echo "with-wayland: $compositor did not start (attempt $attempt); its output:" >&2
+    sed 's/^/  /' "$tmp/compositor.log" >&2
+    stop_compositor
+done
+if [ -z "$ready" ]; then
+    echo "with-wayland: $compositor did not start" >&2
+    exit 1
 fi
 
 # The command's home, desktop folders and runtime folder are fresh ones in
