@@ -46,38 +46,74 @@ packages=(
     # installed-program test
     build-essential debhelper lintian devscripts diffoscope-minimal piuparts autopkgtest debootstrap
     x11-apps
-    # CI's Debian 13 lane (scripts/debian13-root.sh): the network namespace
-    # its tests run in (debootstrap, above, makes the root)
+    # CI's lanes in the roots of other Debian releases (scripts/debian-root.sh):
+    # the network namespace their tests run in (debootstrap, above, makes the
+    # root)
     iproute2
+    # the second compiler CI builds and tests with (make test-clang)
+    clang
 )
 
-# Debian 13 moved Qt's SVG icon engine (the tests' reference drawings) out of
-# libqt6svg6 into a package of its own.
-debian_release=$(. /etc/os-release && echo "${VERSION_ID%%.*}")
-if [ "${debian_release:-0}" -ge 13 ] 2>/dev/null; then
-    packages+=(qt6-svg-plugins)
-fi
+# Packages that only some releases have, installed where this system's
+# archive has them: Debian 13 moved Qt's SVG icon engine (the tests'
+# reference drawings) out of libqt6svg6 into a package of its own. The
+# archive is asked, never a release number guessed at: testing and unstable
+# have none.
+where_available=(qt6-svg-plugins)
+
+installed() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+# Whether apt's lists offer a version of the package.
+in_archive() {
+    local candidate
+    candidate=$(apt-cache policy "$1" 2>/dev/null | awk '$1 == "Candidate:" { print $2 }')
+    [ -n "$candidate" ] && [ "$candidate" != "(none)" ]
+}
+lists_present() {
+    compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null
+}
 
 missing=()
 for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$p")
-    fi
+    installed "$p" || missing+=("$p")
+done
+maybe=()
+for p in "${where_available[@]}"; do
+    installed "$p" || maybe+=("$p")
+done
+
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+    sudo=(sudo)
+fi
+# Another apt (an update, a second build beside this one) may hold the
+# package lock for a while: wait for it rather than fail.
+apt_options=(-o DPkg::Lock::Timeout=600)
+export DEBIAN_FRONTEND=noninteractive
+
+# apt's lists are fetched when something is missing or when there are none
+# yet (a fresh root); a package that is only wanted where the archive has it
+# does not make every run fetch them.
+if [ ${#missing[@]} -gt 0 ] || { [ ${#maybe[@]} -gt 0 ] && ! lists_present; }; then
+    "${sudo[@]}" apt-get "${apt_options[@]}" update -q
+fi
+for p in "${maybe[@]}"; do
+    in_archive "$p" && missing+=("$p")
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
     exit 0
 fi
+absent=()
+for p in "${missing[@]}"; do
+    in_archive "$p" || absent+=("$p")
+done
+if [ ${#absent[@]} -gt 0 ]; then
+    echo "install-deps: this system's archive has no ${absent[*]}" >&2
+    exit 1
+fi
 
 echo "Installing: ${missing[*]}"
-sudo=()
-if [ "$(id -u)" -ne 0 ]; then
-    sudo=(sudo)
-fi
-export DEBIAN_FRONTEND=noninteractive
-# Another apt (an update, a second build beside this one) may hold the
-# package lock for a while: wait for it rather than fail.
-apt_options=(-o DPkg::Lock::Timeout=600)
-"${sudo[@]}" apt-get "${apt_options[@]}" update -q
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${apt_options[@]}" install -y -q \
     --no-install-recommends "${missing[@]}"
