@@ -1,8 +1,13 @@
 # The two commands a fresh machine needs: `make run` and `make test`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# Warnings are errors for the project's own checks and never for a user: CI
+# (where the CI variable is set) and `make strict` make them fatal; `make run`,
+# `make test` and `make package` on a user's machine show them and build. A
+# build folder keeps its setting until WERROR is given again.
+WERROR ?= $(if $(CI),ON,)
 
-.PHONY: deps configure build run test test-debian13 soak test-sanitizers bench screenshots package package-check clean format format-check
+.PHONY: deps configure build run test strict test-clang test-debian soak test-sanitizers bench screenshots package package-check clean format format-check
 
 deps:
 	@bash scripts/install-deps.sh
@@ -10,9 +15,15 @@ deps:
 # Configures a build folder that has no generated build system yet (a new
 # one, or one whose last configure failed); once it has one, the build
 # configures again by itself when a CMake file has changed.
+CONFIGURE_FLAGS ?=
 configure: deps
-	@[ -f $(BUILD)/Makefile ] || [ -f $(BUILD)/build.ninja ] || \
-		cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUVUD_WERROR=ON >/dev/null || { \
+	@{ if [ -f $(BUILD)/Makefile ] || [ -f $(BUILD)/build.ninja ]; then \
+		[ -z "$(WERROR)" ] || grep -qx 'RUVUD_WERROR:BOOL=$(WERROR)' $(BUILD)/CMakeCache.txt || \
+			cmake -DRUVUD_WERROR=$(WERROR) $(BUILD) >/dev/null; \
+	else \
+		cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUVUD_WERROR=$(or $(WERROR),OFF) \
+			$(CONFIGURE_FLAGS) >/dev/null; \
+	fi; } || { \
 		echo "make: configuring $(BUILD) failed (above). Mend the cause and run make again: it" \
 			"configures again. To start from an empty build folder: make clean" >&2; exit 1; }
 
@@ -25,10 +36,28 @@ run: build
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# `make test` again in a Debian 13 root (scripts/debian13-root.sh), made with
-# debootstrap and kept under /var/cache/ruvud-zelvo between runs.
-test-debian13: deps
-	@JOBS=$(JOBS) bash scripts/debian13-root.sh
+# `make test` with every warning fatal, as CI builds.
+strict:
+	@$(MAKE) --no-print-directory test WERROR=ON
+
+# The program and the suite built with clang in a build folder of their own,
+# and the offscreen rows run (the desktop and Wayland lanes run with GCC's
+# build).
+CLANG_BUILD ?= build-clang
+test-clang: deps
+	@$(MAKE) --no-print-directory configure BUILD=$(CLANG_BUILD) \
+		CONFIGURE_FLAGS="-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++"
+	@cmake --build $(CLANG_BUILD) -j $(JOBS)
+	@ctest --test-dir $(CLANG_BUILD) --output-on-failure -j $(JOBS) -L offscreen
+
+# `make test` again in a root of another Debian release, SUITE (trixie is
+# Debian 13, forky the testing release of the mirror): scripts/debian-root.sh,
+# made with debootstrap and kept under /var/cache/ruvud-zelvo between runs.
+# ROOT_COMMAND runs in its place, e.g. ROOT_COMMAND="make test-clang".
+SUITE ?= trixie
+ROOT_COMMAND ?=
+test-debian: deps
+	@JOBS=$(JOBS) bash scripts/debian-root.sh $(SUITE) $(ROOT_COMMAND)
 
 # The statistical draw test and the randomized session with fresh seeds and
 # many more draws and steps; each prints its seed. `make soak SEED=<seed>`
@@ -83,7 +112,7 @@ package-check: package
 # of their own; that check is off and those leaks are suppressed, nothing else.
 ASAN_BUILD ?= build-asan
 test-sanitizers: deps
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUVUD_WERROR=ON -DRUVUD_SANITIZE=ON -DRUVUD_BUILD_BENCHMARKS=OFF >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUVUD_WERROR=$(or $(WERROR),OFF) -DRUVUD_SANITIZE=ON -DRUVUD_BUILD_BENCHMARKS=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1:new_delete_type_mismatch=0 \
 		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp \

@@ -106,7 +106,9 @@ void TestLuckInMainWindow::everyButtonAndTheMenuOpenTheWindow()
     openings.append({ 0, [this] { child<QAction>(QStringLiteral("mnuFileZelvo"))->trigger(); } });
 
     frmZelvo* first = nullptr;
-    for (const auto& [panel, open] : openings) {
+    for (const auto& opening : openings) {
+        // A plain name, not a structured binding: the lambda below captures it.
+        const int panel = opening.first;
         showPanel(panel);
         bool blocked = false;
         QVERIFY(openAndDrive(
@@ -121,7 +123,7 @@ void TestLuckInMainWindow::everyButtonAndTheMenuOpenTheWindow()
                 type(text1(window), QString::number(panel));
                 closeWindow(window, CloseBy::Escape);
             },
-            open));
+            opening.second));
         QVERIFY2(blocked, qPrintable(QStringLiteral("opened from panel %1").arg(panel)));
         QVERIFY(!frmZelvo::existing()->isVisible());
     }

@@ -113,10 +113,11 @@ bool CupsScheduler::start(QString* why)
         [&] { return QFileInfo::exists(socketPath()) || m_cupsd.state() != QProcess::Running; },
         10000);
     if (!listening || m_cupsd.state() != QProcess::Running) {
+        // The scheduler's own log says why, where it got as far as writing one.
         QFile log(dir.filePath(QStringLiteral("log/error_log")));
-        log.open(QIODevice::ReadOnly);
+        const QByteArray logged = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
         *why = QStringLiteral("cupsd did not come up: ")
-            + QString::fromLocal8Bit(m_cupsd.readAll() + log.readAll()).trimmed();
+            + QString::fromLocal8Bit(m_cupsd.readAll() + logged).trimmed();
         stop();
         return false;
     }

@@ -1,37 +1,50 @@
 #!/usr/bin/env bash
-# debian13-root.sh [COMMAND...]
+# debian-root.sh SUITE [COMMAND...]
 #
 # Runs the README's `make test` (or COMMAND, run by bash in the source folder)
-# in a Debian 13 root, as on a fresh Debian 13 machine. The root is made with
-# debootstrap from the package mirror of this machine's apt sources and kept
-# between runs outside the clone (RUVUD_DEBIAN13_CACHE, by default
-# /var/cache/ruvud-zelvo/debian13), together with its build folder; it is made
-# again from nothing when it is older than RUVUD_DEBIAN13_MAX_AGE_DAYS (7).
+# in a root of the Debian suite SUITE (trixie, forky, ...), as on a fresh
+# machine of that release. The root is made with debootstrap from the package
+# mirror of this machine's apt sources and kept between runs outside the clone
+# (RUVUD_DEBIAN_ROOT_CACHE, by default /var/cache/ruvud-zelvo, one folder per
+# suite), together with its build folder; it is made again from nothing when it
+# is older than RUVUD_DEBIAN_ROOT_MAX_AGE_DAYS (7).
+#
+# A suite debootstrap has no script for (a testing release newer than this
+# machine's debootstrap) is made with the script for sid, which fits every
+# release since. The mirror may be a snapshot whose testing Release file is
+# past its Valid-Until date: the root's apt accepts that.
 #
 # The clone's files (tracked, and untracked ones git does not ignore) are
 # copied into the root. /proc, /sys, /dev and /dev/pts are bind-mounted; the
 # packages are installed with the network, and the tests then run in a network
 # namespace of their own that has only loopback: no test can reach another
 # machine, and the X servers of the desktop lane have abstract sockets of
-# their own, apart from those of this machine's displays. Every mount is
-# undone and every process left in the root is ended when the run ends, fails
-# or is interrupted. Needs root (or sudo); the exit status is COMMAND's.
+# their own, apart from those of this machine's displays. CI (the variable) is
+# handed on, so warnings are fatal in the root exactly when they are here.
+# Every mount is undone and every process left in the root is ended when the
+# run ends, fails or is interrupted. Needs root (or sudo); the exit status is
+# COMMAND's.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 if [ "$(id -u)" -ne 0 ]; then
-    exec sudo --preserve-env=RUVUD_DEBIAN13_CACHE,RUVUD_DEBIAN13_MAX_AGE_DAYS,JOBS \
-        bash "$here/scripts/debian13-root.sh" "$@"
+    exec sudo --preserve-env=RUVUD_DEBIAN_ROOT_CACHE,RUVUD_DEBIAN_ROOT_MAX_AGE_DAYS,RUVUD_DEBIAN_MIRROR,JOBS,CI \
+        bash "$here/scripts/debian-root.sh" "$@"
 fi
 
-suite=trixie
-cache=${RUVUD_DEBIAN13_CACHE:-/var/cache/ruvud-zelvo/debian13}
-max_age_days=${RUVUD_DEBIAN13_MAX_AGE_DAYS:-7}
+if [ $# -eq 0 ] || [[ ! "$1" =~ ^[a-z][a-z0-9-]*$ ]]; then
+    echo "usage: $0 SUITE [COMMAND...]   (SUITE: a Debian suite, e.g. trixie or forky)" >&2
+    exit 2
+fi
+suite=$1
+shift
+cache=${RUVUD_DEBIAN_ROOT_CACHE:-/var/cache/ruvud-zelvo}/$suite
+max_age_days=${RUVUD_DEBIAN_ROOT_MAX_AGE_DAYS:-7}
 root=$cache/root
 tree=/home/ci/ruvud-zelvo
 started=$SECONDS
 
-say() { echo "debian13-root: $*" >&2; }
+say() { echo "debian-root ($suite): $*" >&2; }
 stage() { say "$1 ($((SECONDS - started)) s)"; }
 
 for tool in debootstrap unshare ip; do
@@ -99,24 +112,33 @@ if [ -f "$root/.ruvud-ready" ] \
     rm -f "$root/.ruvud-ready"
 fi
 if [ ! -f "$root/.ruvud-ready" ]; then
-    stage "making a Debian 13 root from $mirror"
+    stage "making a $suite root from $mirror"
     # Nothing may be mounted below a root that is removed.
     if grep -q " $root/" /proc/self/mounts; then
         say "something is still mounted below $root; unmount it first"
         exit 1
     fi
     rm -rf "$root" "$root.new"
+    script=()
+    [ -e "/usr/share/debootstrap/scripts/$suite" ] || script=(/usr/share/debootstrap/scripts/sid)
     debootstrap --variant=minbase --include=git,make,ca-certificates,sudo \
-        "$suite" "$root.new" "$mirror" >"$cache/debootstrap.log" 2>&1 || {
+        "$suite" "$root.new" "$mirror" "${script[@]}" >"$cache/debootstrap.log" 2>&1 || {
         tail -n 30 "$cache/debootstrap.log" >&2
         say "debootstrap failed; its log is $cache/debootstrap.log"
         exit 1
     }
+    # The suite's updates and security suites, where the mirror has them
+    # (unstable has neither).
     {
         echo "deb $mirror $suite main"
-        echo "deb $mirror $suite-updates main"
-        echo "deb $security_mirror $suite-security main"
+        for extra in "$mirror $suite-updates" "$security_mirror $suite-security"; do
+            read -r uri name <<<"$extra"
+            /usr/lib/apt/apt-helper -qq download-file "$uri/dists/$name/InRelease" "$cache/probe" \
+                >/dev/null 2>&1 && echo "deb $uri $name main"
+            rm -f "$cache/probe"
+        done
     } >"$root.new/etc/apt/sources.list"
+    echo 'Acquire::Check-Valid-Until "false";' >"$root.new/etc/apt/apt.conf.d/80ruvud-snapshot"
     mv "$root.new" "$root"
     touch "$root/.ruvud-ready"
     stage "root made"
@@ -149,7 +171,7 @@ git -C "$here" ls-files -z --cached --others --exclude-standard \
 
 in_root() {
     env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        TERM="${TERM:-dumb}" LANG=C.UTF-8 ${JOBS:+JOBS="$JOBS"} \
+        TERM="${TERM:-dumb}" LANG=C.UTF-8 ${JOBS:+JOBS="$JOBS"} ${CI:+CI="$CI"} \
         chroot "$root" "$@"
 }
 
@@ -167,7 +189,7 @@ stage "running $* in the root"
 status=0
 unshare --net bash -c 'ip link set lo up && exec "$@"' sh \
     env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    TERM="${TERM:-dumb}" LANG=C.UTF-8 \
+    TERM="${TERM:-dumb}" LANG=C.UTF-8 ${CI:+CI="$CI"} \
     chroot "$root" bash -c 'cd "$0" && exec "$@"' "$tree" "$@" &
 wait $! || status=$?
 stage "done, status $status"
