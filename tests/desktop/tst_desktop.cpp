@@ -345,6 +345,9 @@ void tst_desktop::helpStandsBesideTheMainWindow()
 void tst_desktop::luckTextOpensWhereItWas()
 {
     frmZelvo::destroyInstance(); // the first opening of a new window
+    // Its hints are read as the window manager maps it, from outside: what
+    // they ask for later is not how the window was placed.
+    FirstMapWatch firstMap(xid(&frmZelvo::instance()));
     const auto frameCorner = [this](XProbe::Window id) {
         const QMargins frame = m_probe.frameExtents(id);
         return m_probe.geometry(id).topLeft() - QPoint(frame.left(), frame.top());
@@ -375,7 +378,9 @@ void tst_desktop::luckTextOpensWhereItWas()
     };
 
     open([&](frmZelvo* window, XProbe::Window id) {
-        if (m_probe.asksForPosition(id))
+        if (!QTest::qWaitFor([&] { return firstMap.askedForPosition().has_value(); }, Wait))
+            problems << QStringLiteral("the first mapping was not seen");
+        else if (*firstMap.askedForPosition())
             problems << QStringLiteral("the first opening asked for a position of its own");
         // Moved by the user, then the explanation slid open before closing.
         const QPoint placed = frameCorner(id);

@@ -2,6 +2,8 @@
 
 #include <xcb/xcb.h>
 
+#include <poll.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -12,6 +14,15 @@ struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }
 };
 template <class T> using Reply = std::unique_ptr<T, FreeDeleter>;
+
+// The flags of WM_NORMAL_HINTS that ask for a position of the program's or
+// the user's choosing.
+bool hintsAskForPosition(const QList<std::uint32_t>& hints)
+{
+    constexpr std::uint32_t USPosition = 1;
+    constexpr std::uint32_t PPosition = 4;
+    return !hints.isEmpty() && (hints.first() & (USPosition | PPosition)) != 0;
+}
 
 } // namespace
 
@@ -143,10 +154,7 @@ QList<XProbe::Window> XProbe::stacking()
 
 bool XProbe::asksForPosition(Window window)
 {
-    constexpr std::uint32_t USPosition = 1;
-    constexpr std::uint32_t PPosition = 4;
-    const QList<std::uint32_t> hints = cardinals(window, "WM_NORMAL_HINTS", atom("WM_SIZE_HINTS"));
-    return !hints.isEmpty() && (hints.first() & (USPosition | PPosition)) != 0;
+    return hintsAskForPosition(cardinals(window, "WM_NORMAL_HINTS", atom("WM_SIZE_HINTS")));
 }
 
 void XProbe::sendToRoot(Window window, const char* type, const std::uint32_t (&data)[5])
@@ -236,4 +244,66 @@ QStringList XProbe::watchedNames()
         xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     readEvents();
     return m_names;
+}
+
+FirstMapWatch::FirstMapWatch(XProbe::Window window)
+    : m_window(window)
+{
+    m_connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(m_connection) != 0)
+        return;
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(m_connection, window, XCB_CW_EVENT_MASK, &mask);
+    // A round trip: the selection is in force before the window is shown.
+    Reply<xcb_get_input_focus_reply_t> sync(
+        xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    m_thread = std::thread([this] { run(); });
+}
+
+FirstMapWatch::~FirstMapWatch()
+{
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_connection != nullptr)
+        xcb_disconnect(m_connection);
+}
+
+std::optional<bool> FirstMapWatch::askedForPosition() const
+{
+    const int asked = m_asked;
+    return asked < 0 ? std::nullopt : std::optional<bool>(asked == 1);
+}
+
+void FirstMapWatch::run()
+{
+    Reply<xcb_intern_atom_reply_t> hintsAtom(xcb_intern_atom_reply(
+        m_connection, xcb_intern_atom(m_connection, 0, 15, "WM_NORMAL_HINTS"), nullptr));
+    Reply<xcb_intern_atom_reply_t> typeAtom(xcb_intern_atom_reply(
+        m_connection, xcb_intern_atom(m_connection, 0, 13, "WM_SIZE_HINTS"), nullptr));
+    if (!hintsAtom || !typeAtom)
+        return;
+    pollfd descriptor { xcb_get_file_descriptor(m_connection), POLLIN, 0 };
+    while (!m_stop && xcb_connection_has_error(m_connection) == 0) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+            const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY
+                && reinterpret_cast<xcb_map_notify_event_t*>(event)->window == m_window;
+            std::free(event);
+            if (!mapped)
+                continue;
+            Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_connection,
+                xcb_get_property(m_connection, 0, m_window, hintsAtom->atom, typeAtom->atom, 0, 18),
+                nullptr));
+            QList<std::uint32_t> hints;
+            if (reply && reply->format == 32) {
+                const auto* values
+                    = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+                for (int i = 0; i < xcb_get_property_value_length(reply.get()) / 4; ++i)
+                    hints.append(values[i]);
+            }
+            m_asked = hintsAskForPosition(hints) ? 1 : 0;
+            return;
+        }
+        ::poll(&descriptor, 1, 50);
+    }
 }

@@ -7,7 +7,10 @@
 #include <QRect>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
+#include <optional>
+#include <thread>
 
 struct xcb_connection_t;
 
@@ -78,4 +81,32 @@ private:
     Window m_root = 0;
     Window m_watched = 0;
     QStringList m_names;
+};
+
+// Watches one window from a thread and an X connection of its own, and reads
+// its WM_NORMAL_HINTS at the moment the window manager first maps it: what
+// the window asked for as it was placed, before the program could answer the
+// window manager and write its hints again (Qt 6.11 writes the position the
+// window manager gave into them then).
+class FirstMapWatch
+{
+public:
+    // The window must exist (its native window made) and not be mapped yet.
+    explicit FirstMapWatch(XProbe::Window window);
+    ~FirstMapWatch();
+    FirstMapWatch(const FirstMapWatch&) = delete;
+    FirstMapWatch& operator=(const FirstMapWatch&) = delete;
+
+    // Whether the hints asked for a position (PPosition, USPosition) when the
+    // window was mapped; empty until it has been.
+    std::optional<bool> askedForPosition() const;
+
+private:
+    void run();
+
+    xcb_connection_t* m_connection = nullptr;
+    XProbe::Window m_window = 0;
+    std::atomic<int> m_asked { -1 };
+    std::atomic<bool> m_stop { false };
+    std::thread m_thread;
 };
