@@ -35,9 +35,19 @@ bool openModule(QString& problem)
     // The engine shows a page's content to screen readers only when asked
     // to, and that costs every page: asked while the desktop's accessibility
     // is on (a reader, or another assistive program, is listening).
-    if (QAccessible::isActive()
-        && !qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
-        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
+    // The engine of Qt 6.11 leaves the renderer's side of it off even then,
+    // so the page's tree stays empty; Chromium's own switch turns it on (the
+    // switch is harmless on the engines that do not need it).
+    if (QAccessible::isActive()) {
+        if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+            qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
+        const QByteArray renderer = QByteArrayLiteral("--force-renderer-accessibility");
+        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        if (!flags.split(' ').contains(renderer)) {
+            flags += (flags.isEmpty() ? QByteArray() : QByteArrayLiteral(" ")) + renderer;
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+        }
+    }
 
     // The web engine draws with contexts that share one OpenGL context; it
     // must exist before the engine is loaded.

@@ -289,10 +289,17 @@ def requests_grew(log, before):
 
 def main():
     # What a screen reader does as it starts: it turns the desktop's
-    # accessibility on, and programs that start then show themselves.
+    # accessibility on, and programs that start then show themselves. The
+    # bus of newer at-spi2-core (2.62 on Debian testing) has dropped the screen reader's own
+    # switch; there the reader turns on the general one.
+    status = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                             "/org/a11y/bus", "org.freedesktop.DBus.Properties.GetAll",
+                             "string:org.a11y.Status"], check=True, capture_output=True,
+                            text=True).stdout
+    switch = "ScreenReaderEnabled" if '"ScreenReaderEnabled"' in status else "IsEnabled"
     subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
                     "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
-                    "string:org.a11y.Status", "string:ScreenReaderEnabled",
+                    "string:org.a11y.Status", "string:" + switch,
                     "variant:boolean:true"], check=True, stdout=subprocess.DEVNULL)
     # Registered before the program starts, as a reader's is: the program's
     # side of AT-SPI reads at its start which events anyone listens for.
