@@ -473,16 +473,37 @@ void tst_wayland::exitFromTheKeyboardEndsTheProgram()
     // The question is the main window's box: its toplevel names the main
     // window's as its parent. The trace names an object "xdg_toplevel@12"
     // (libwayland before 1.23) or "xdg_toplevel#12".
-    const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+    // What the program wrote may still be on its way through the pipe when
+    // the compositor already shows the box: it is read until both titles
+    // are there.
+    QString said;
     const QString object = QStringLiteral("xdg_toplevel[@#]");
     const auto toplevelTitled = [&](const QString& title) {
         const QRegularExpression set(QStringLiteral("%1(\\d+)\\.set_title\\(\"%2\"\\)")
                                          .arg(object, QRegularExpression::escape(title)));
         return set.match(said).captured(1);
     };
-    const QString main = toplevelTitled(MainTitle);
-    const QString box = toplevelTitled(QStringLiteral("* QUESTION *"));
-    QVERIFY2(!main.isEmpty() && !box.isEmpty(), "no titles in the program's Wayland messages");
+    QString main;
+    QString box;
+    const bool titled = QTest::qWaitFor(
+        [&] {
+            said += QString::fromLocal8Bit(program.readAllStandardError());
+            main = toplevelTitled(MainTitle);
+            box = toplevelTitled(QStringLiteral("* QUESTION *"));
+            return !main.isEmpty() && !box.isEmpty();
+        },
+        Wait);
+    if (!titled) {
+        QStringList titles;
+        for (const QString& line : said.split(QLatin1Char('\n'))) {
+            if (line.contains(QLatin1String("set_title")))
+                titles << line;
+        }
+        QFAIL(qPrintable(QStringLiteral("no titles in the program's Wayland messages (%1 bytes; "
+                                        "its titles: %2)")
+                             .arg(said.size())
+                             .arg(titles.join(QLatin1Char('\n')))));
+    }
     const QRegularExpression parent(
         QStringLiteral("%1%2\\.set_parent\\(%1%3\\)").arg(object, box, main));
     QVERIFY2(said.contains(parent),
