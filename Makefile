@@ -61,7 +61,8 @@ test-debian: deps
 
 # The statistical draw test and the randomized session with fresh seeds and
 # many more draws and steps; each prints its seed. `make soak SEED=<seed>`
-# replays a run with that seed.
+# replays a run with that seed. Then the address flood with the interface
+# held to the stops a quiet machine meets (the suite leaves a wide margin).
 SEED ?=
 soak: build
 	@status=0; \
@@ -69,6 +70,7 @@ soak: build
 	$(if $(SEED),export RUVUD_TEST_SEED=$(SEED) RUVUD_SESSION_SEED=$(SEED);) \
 	$(BUILD)/tests/games/tst_drawnumbers || status=1; \
 	$(BUILD)/tests/shell/tst_randomsession || status=1; \
+	$(BUILD)/tests/web/tst_hostilepages addressFloodStaysFlat || status=1; \
 	exit $$status
 
 # Every benchmark under the offscreen platform and on a private X display with

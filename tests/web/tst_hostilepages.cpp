@@ -380,17 +380,22 @@ void TestHostilePages::addressFloodStaysFlat()
                              .arg(after, 0, 'f', 0)
                              .arg(longestStop);
     qInfo("%s", qPrintable(said));
+    // The interface's longest stop: the fault this row guards against stopped
+    // it for over 20 s. In the suite the limit leaves a wide margin, so that
+    // a machine busy with other work passes; `make soak` holds it to what a
+    // quiet machine meets: 300 ms, and under the sanitizers, where every
+    // allocation of the two-megabyte addresses goes through the sanitizer's
+    // allocator too, 600 ms (253 to 319 ms measured here).
+    const bool soak = qEnvironmentVariableIsSet("RUVUD_SOAK");
 #ifndef __SANITIZE_ADDRESS__
     // The sanitizer's allocator holds freed memory back for a while, so its
     // resident size says nothing about what the program keeps.
     QVERIFY2(after - settled < 150, qPrintable(said));
-    QVERIFY2(longestStop < 300, qPrintable(said));
+    const qint64 stopLimit = soak ? 300 : 2000;
 #else
-    // Under the sanitizers every allocation of the engine's two-megabyte
-    // addresses goes through the sanitizer's allocator too: there the
-    // interface stopped for 253 to 319 ms at the longest in runs here.
-    QVERIFY2(longestStop < 600, qPrintable(said));
+    const qint64 stopLimit = soak ? 600 : 2000;
 #endif
+    QVERIFY2(longestStop < stopLimit, qPrintable(said));
 }
 
 // A page that shows one box and reloads is counted across its loads: its
