@@ -79,7 +79,6 @@ void TestDrawNumbers::init()
 
 void TestDrawNumbers::cleanup()
 {
-    Random::setOverride(nullptr);
     if (QTest::currentTestFailed())
         qWarning("replay with RUVUD_TEST_SEED=%llu%s", static_cast<unsigned long long>(m_seed),
             TestSeed::soak() ? " RUVUD_SOAK=1" : "");
@@ -167,7 +166,7 @@ void TestDrawNumbers::noGameConsumesNothing()
 {
     QFETCH(int, id);
     ScriptedRandomSource source({});
-    Random::setOverride(&source);
+    const auto scripted = Random::source.overrideWith([&]() -> RandomSource& { return source; });
     QVERIFY(DrawNumbers(static_cast<GameId>(id)).empty());
     QCOMPARE(source.consumed(), std::size_t(0));
 }
@@ -175,7 +174,7 @@ void TestDrawNumbers::noGameConsumesNothing()
 void TestDrawNumbers::drawNumbersUsesTheSeam()
 {
     ScriptedRandomSource source({ LargestBelowOne }, [](std::size_t) { return LargestBelowOne; });
-    Random::setOverride(&source);
+    const auto scripted = Random::source.overrideWith([&]() -> RandomSource& { return source; });
     QCOMPARE(DrawNumbers(2), DrawResult({ 9, 9, 9 }));
     QCOMPARE(source.consumed(), std::size_t(1 + 2 * 150000 + 3));
 }

@@ -117,6 +117,7 @@ private:
     UrlCatcher m_urls;
     std::mt19937_64 m_rng;
     PcgRandomSource m_draws; // the numbers of every Generate, seeded from the session's seed
+    std::optional<decltype(Random::source)::Override> m_scriptedDraws; // m_draws in place
     std::array<bool, GameCatalogue.size()>
         m_status {}; // which status labels Generate and Clear left shown
     bool m_flag = false; // what gZelvoAdded must be
@@ -174,7 +175,7 @@ void TestRandomSession::cleanupTestCase()
     if (frmHelp* help = frmHelp::current())
         help->close();
     m_window.reset();
-    Random::setOverride(nullptr);
+    m_scriptedDraws.reset();
     m_boxAnswers.reset();
     m_exit.reset();
     m_printer.reset();
@@ -408,7 +409,7 @@ void TestRandomSession::randomSession()
     // Generate still reseeds the process source from the clock; the draws
     // take their values from a generator of the session's own instead.
     m_draws.reseed(seed ^ 0x9e3779b97f4a7c15ULL);
-    Random::setOverride(&m_draws);
+    m_scriptedDraws.emplace(Random::source, [this]() -> RandomSource& { return m_draws; });
 
     m_window = makeShownMainWindow();
     QVERIFY(m_window);
