@@ -473,7 +473,12 @@ void tst_wayland::exitFromTheKeyboardEndsTheProgram()
     // The question is the main window's box: its toplevel names the main
     // window's as its parent. The trace names an object "xdg_toplevel@12"
     // (libwayland before 1.23) or "xdg_toplevel#12".
-    const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+    // Read until the question's title is there: the box can be up before the
+    // test has read what the program wrote while the keys were typed.
+    QString said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += QString::fromLocal8Bit(program.readAllStandardError()))
+                                 .contains(QStringLiteral(".set_title(\"* QUESTION *\")")),
+        Wait);
     const QString object = QStringLiteral("xdg_toplevel[@#]");
     const auto toplevelTitled = [&](const QString& title) {
         const QRegularExpression set(QStringLiteral("%1(\\d+)\\.set_title\\(\"%2\"\\)")
