@@ -5,7 +5,8 @@
 # X display with a window manager (scripts/with-desktop.sh, xcb), and on a
 # private headless sway (scripts/with-wayland.sh, wayland). Each run's
 # whole output goes to BUILD_DIR/bench/logs; at the end the table lines of all
-# runs (see bench/bench_startup.cpp) are printed as one table. A figure whose
+# runs (see bench/bench_startup.cpp) are printed as one table, which is also
+# written with bench/benchmarks.md.in into docs/benchmarks.md. A figure whose
 # name does not say its platform gets it added.
 set -euo pipefail
 
@@ -45,8 +46,8 @@ bash "$here/../scripts/with-desktop.sh" bash "$here/run-benchmarks.sh" --lane xc
 bash "$here/../scripts/with-wayland.sh" bash "$here/run-benchmarks.sh" --lane wayland "$build" ||
     echo "== the private Wayland compositor did not start; the wayland figures are left out"
 
-echo
-echo "Benchmarks on $(nproc) cores, $(date -u '+%Y-%m-%d %H:%M UTC'), load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+measured="Measured by \`make bench\` on $(nproc) cores, $(date -u '+%Y-%m-%d %H:%M UTC'), load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)."
+table="$logs/table.md"
 {
 for lane in offscreen xcb wayland; do
     for name in "${benchmarks[@]}"; do
@@ -82,4 +83,24 @@ fi
         for (r = 1; r <= n; r++)
             printf "| %-*s | %*s | %*s | %*s | %s |\n", w[1], cell[r, 1], w[2], cell[r, 2], w[3], cell[r, 3], w[4], cell[r, 4], cell[r, 5]
     }
-    function dashes(k,   s) { s = ""; while (k-- > 0) s = s "-"; return s }'
+    function dashes(k,   s) { s = ""; while (k-- > 0) s = s "-"; return s }' >"$table"
+
+echo
+echo "$measured"
+cat "$table"
+
+# The figures whose ratio is above their goal ("≤ 1.20").
+missed=$(awk -F'|' 'NR > 2 { goal = $6; sub(/^ *≤ */, "", goal); ratio = $5 + 0
+    if (goal != "" && ratio > goal + 0) { name = $2; gsub(/^ +| +$/, "", name); print name } }' "$table")
+if [ -z "$missed" ]; then
+    verdict="Every figure meets its goal in this run."
+else
+    verdict="These figures miss their goal in this run: $(echo "$missed" | paste -sd ';' | sed 's/;/; /g')."
+fi
+page="$here/../docs/benchmarks.md"
+awk -v measured="$measured" -v verdict="$verdict" -v table="$table" '
+    $0 == "@MEASURED@" { print measured; next }
+    $0 == "@VERDICT@" { print verdict; next }
+    $0 == "@TABLE@" { while ((getline line < table) > 0) print line; next }
+    { print }' "$here/benchmarks.md.in" >"$page"
+echo "Written to docs/benchmarks.md"

@@ -13,6 +13,7 @@
 #include "shell/frmSplash.h"
 #include "shell/frmabout.h"
 #include "shell/frmmain.h"
+#include "shell/gamelayout.h"
 #include "platform/ruvud.h"
 #include "platform/ruvudapplication.h"
 #include "platform/windowowner.h"
@@ -38,13 +39,20 @@ int main(int argc, char** argv)
     frmmain& window = *shown;
     save(window, folder, QStringLiteral("menu"));
 
-    const char* const games[] = { "", "ruvud649", "pick3", "ontario49", "super7", "lottario" };
-    for (int g = 1; g <= 5; ++g) {
+    // Each game's panel after Generate, in a file named after its logo
+    // ("logo_pick3.svg": pick3.png).
+    for (const GameInfo& game : GameCatalogue) {
+        if (!game.drawsNumbers())
+            continue;
+        const GameId g = game.id;
         window.imgpic_Click(static_cast<std::int16_t>(g - 1));
         Ruvud::gZelvoAdded = g % 2 == 1;
-        window.findChild<QAbstractButton*>(QStringLiteral("cmdgenerate_%1").arg(g))->click();
-        save(window, folder, QString::fromLatin1(games[g]));
-        window.cmdback_Click(static_cast<std::int16_t>(g));
+        window.panel(g).generate->click();
+        const std::string_view artwork = layoutOf(g).artwork;
+        QString file = QString::fromLatin1(artwork.data(), static_cast<qsizetype>(artwork.size()));
+        file.remove(QStringLiteral("logo_")).remove(QStringLiteral(".svg"));
+        save(window, folder, file);
+        window.cmdback_Click(g);
     }
 
     frmabout about(&window);

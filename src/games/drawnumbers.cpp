@@ -4,7 +4,9 @@
 
 DrawResult DrawNumbers(GameId id)
 {
-    if (RandomSource* scripted = Random::override())
-        return DrawNumbersWith(id, *scripted);
-    return DrawNumbersWith(id, Random::processSource());
+    // The process source draws through its bits; a test's through its values.
+    RandomSource& source = Random::source();
+    if (&source == &Random::processSource())
+        return DrawNumbersWith(id, Random::processSource());
+    return DrawNumbersWith(id, source);
 }

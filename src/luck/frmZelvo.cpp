@@ -165,11 +165,11 @@ void frmZelvo::createControls()
     lblinstruct->setFont(DesignFont::make(QStringLiteral("MS Sans Serif"), 12, true));
     lblinstruct->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Caption::setLabel(lblinstruct, QStringLiteral("Click Here To Learn More About Zelvo . . ."));
-    lblinstruct->setProperty("tag", QStringLiteral("0"));
     connect(lblinstruct, &ClickableLabel::clicked, this, &frmZelvo::lblinstruct_Click);
     // The keyboard reaches it after the buttons; Return and space slide the
-    // explanation as a click does.
-    lblinstruct->setFocusPolicy(Qt::StrongFocus);
+    // explanation as a click does. A click leaves the focus where it was (in
+    // the text, most often).
+    lblinstruct->setFocusPolicy(Qt::TabFocus);
     setTabOrder(Command1, lblinstruct);
 }
 
@@ -200,13 +200,6 @@ int frmZelvo::outerHeight() const
 void frmZelvo::setOuterHeight(int twips)
 {
     m_height->setOuterHeight(twips);
-}
-
-int frmZelvo::tagNumber() const
-{
-    bool ok = false;
-    const int value = lblinstruct->property("tag").toString().toInt(&ok);
-    return ok ? value : -1;
 }
 
 QString frmZelvo::sampleWordsTitle()
@@ -284,11 +277,7 @@ void frmZelvo::Command1_Click()
 // click while it moves turns it round.
 void frmZelvo::lblinstruct_Click()
 {
-    const int tag = tagNumber();
-    if (tag == 0)
-        lblinstruct->setProperty("tag", QStringLiteral("1"));
-    else if (tag == 1)
-        lblinstruct->setProperty("tag", QStringLiteral("0"));
+    m_slide = m_slide == Slide::Shut ? Slide::Open : Slide::Shut;
     Timer1->start();
 }
 
@@ -296,15 +285,13 @@ void frmZelvo::lblinstruct_Click()
 // may pass the bound by less than a step.
 void frmZelvo::Timer1_Timer()
 {
-    const int tag = tagNumber();
-    if (tag == 0) {
-        const int height = outerHeight();
+    const int height = outerHeight();
+    if (m_slide == Slide::Shut) {
         if (height > CollapsedHeight)
             setOuterHeight(height - HeightStep);
         else
             Timer1->stop();
-    } else if (tag == 1) {
-        const int height = outerHeight();
+    } else {
         if (height < ExpandedHeight)
             setOuterHeight(height + HeightStep);
         else

@@ -67,7 +67,6 @@ private:
 
     void createControls();
     void createExplanation();
-    int tagNumber() const;
 
     QPlainTextEdit* Text1 = nullptr;
     QPushButton* CMDOK = nullptr;
@@ -79,6 +78,11 @@ private:
     QTimer* Timer1 = nullptr;
 
     OuterHeightTracker* m_height = nullptr;
+    // Where the explanation panel slides on the timer's ticks: shut at
+    // first, turned round by each click on the label. The window keeps it
+    // while hidden, so it opens collapsed but still turned the way it was.
+    enum class Slide { Shut, Open };
+    Slide m_slide = Slide::Shut;
     // Where the window's client area was when it was last hidden; none
     // before the first time.
     std::optional<QPoint> m_lastPosition;

@@ -123,10 +123,20 @@ void ClickableLabel::setFocusMark(bool shown)
 
 void ClickableLabel::keyPressEvent(QKeyEvent* event)
 {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (m_arrowKeysMoveFocus && plain) {
+        const int key = event->key();
+        if (key == Qt::Key_Right || key == Qt::Key_Down || key == Qt::Key_Left
+            || key == Qt::Key_Up) {
+            event->accept();
+            focusNextPrevChild(key == Qt::Key_Right || key == Qt::Key_Down);
+            return;
+        }
+    }
     // As a push button: Return, Enter and space click it, once per press.
     const bool press = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
         || event->key() == Qt::Key_Space;
-    if (!press || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+    if (!press || !plain) {
         QLabel::keyPressEvent(event);
         return;
     }

@@ -18,6 +18,10 @@ public:
     // (on by default; off where the window marks it some other way).
     void setFocusMark(bool shown);
 
+    // Whether the arrow keys move the focus on, as Tab (Right, Down) and
+    // Shift+Tab (Left, Up) do (off by default; on for a group of pictures).
+    void setArrowKeysMoveFocus(bool on) { m_arrowKeysMoveFocus = on; }
+
 signals:
     // Once per click; a double-click is one click.
     void clicked();
@@ -38,4 +42,5 @@ protected:
 private:
     bool m_pressed = false;
     bool m_focusMark = true;
+    bool m_arrowKeysMoveFocus = false;
 };

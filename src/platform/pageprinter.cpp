@@ -17,7 +17,6 @@
 #include <thread>
 
 namespace {
-int g_timeLimitMs = 0;
 
 PagePrinter::Result printOnDefaultPrinter(const QImage& page)
 {
@@ -126,7 +125,7 @@ void printOffThread(
 
     // The outcome is looked for on the interface thread, so nothing crosses
     // back from the print thread but the result itself.
-    const int limit = g_timeLimitMs > 0 ? g_timeLimitMs : PagePrinter::TimeLimitMs;
+    const int limit = PagePrinter::timeLimitMs();
     auto* poll = new QTimer(context);
     poll->setInterval(PollMs);
     QElapsedTimer clock;
@@ -153,9 +152,6 @@ namespace PagePrinter {
 
 Seam<void(const QImage&, QObject*, std::function<void(Result)>)> print { printOffThread };
 
-void Testing::setTimeLimit(int ms)
-{
-    g_timeLimitMs = ms;
-}
+Seam<int()> timeLimitMs { [] { return TimeLimitMs; } };
 
 } // namespace PagePrinter

@@ -27,10 +27,7 @@ extern Seam<void(const QImage& page, QObject* context, std::function<void(Result
 
 // How long a page may take to reach the printing system.
 inline constexpr int TimeLimitMs = 30000;
-
-namespace Testing {
-// Replaces the time limit (0: TimeLimitMs again).
-void setTimeLimit(int ms);
-} // namespace Testing
+// The time limit a print waits for: TimeLimitMs, unless a test waits less.
+extern Seam<int()> timeLimitMs;
 
 } // namespace PagePrinter

@@ -16,7 +16,6 @@ std::uint64_t mix(std::uint64_t x)
 
 std::atomic<std::uint64_t> g_seedCounter { 0 };
 std::atomic<std::uint64_t> g_reseeds { 0 };
-RandomSource* g_override = nullptr;
 
 } // namespace
 
@@ -59,14 +58,6 @@ std::uint64_t reseedCount()
     return g_reseeds.load(std::memory_order_relaxed);
 }
 
-void setOverride(RandomSource* source)
-{
-    g_override = source;
-}
-
-RandomSource* override()
-{
-    return g_override;
-}
+Seam<RandomSource&()> source { []() -> RandomSource& { return processSource(); } };
 
 } // namespace Random

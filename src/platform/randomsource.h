@@ -4,6 +4,8 @@
 
 #include <pcg_random.hpp>
 
+#include "seam.h"
+
 // A source of single-precision values uniform in [0, 1).
 class RandomSource
 {
@@ -55,9 +57,10 @@ void reseedFromClock();
 // How many clock reseeds have happened in this process.
 std::uint64_t reseedCount();
 
-// Test seam: while a source is set, draws take their values from it instead
-// of the process source. Pass nullptr to go back to the real source.
-void setOverride(RandomSource* source);
-RandomSource* override();
+// The source the draws take their values from: the process source, unless
+// a test has put a source of its own in its place for a while:
+//     const auto scripted
+//         = Random::source.overrideWith([&]() -> RandomSource& { return values; });
+extern Seam<RandomSource&()> source;
 
 } // namespace Random

@@ -15,8 +15,6 @@
 
 namespace {
 
-std::function<void(const QString&, QSize)> g_drawnHook;
-
 // The picture at a size in device pixels: the drawing made at build time if
 // there is one, else drawn now.
 QImage bakedOrDrawn(const QString& name, QSize device)
@@ -29,8 +27,7 @@ QImage bakedOrDrawn(const QString& name, QSize device)
         std::memcpy(image.bits(), baked.data(), static_cast<std::size_t>(bytes));
         return image;
     }
-    if (g_drawnHook)
-        g_drawnHook(name, device);
+    Artwork::drawn(name, device);
     return Artwork::draw(Artwork::path(name), device);
 }
 
@@ -169,13 +166,6 @@ QIcon icon(const QString& name)
     return *it;
 }
 
-namespace Testing {
-
-void setDrawnHook(std::function<void(const QString& name, QSize deviceSize)> hook)
-{
-    g_drawnHook = std::move(hook);
-}
-
-} // namespace Testing
+Seam<void(const QString&, QSize)> drawn { [](const QString&, QSize) {} };
 
 } // namespace Artwork

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/seam.h"
+
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -34,10 +36,9 @@ QImage draw(const QString& svgFile, QSize deviceSize);
 QString bakedPath(const QString& name, QSize deviceSize);
 QString bakedFileName(const QString& name, QSize deviceSize);
 
-namespace Testing {
 // Called each time pixmap() draws a picture while the program runs (it was
-// neither kept nor made at build time); empty: no call.
-void setDrawnHook(std::function<void(const QString& name, QSize deviceSize)> hook);
-} // namespace Testing
+// neither kept nor made at build time); the real call does nothing, and a
+// test watches through it.
+extern Seam<void(const QString& name, QSize deviceSize)> drawn;
 
 } // namespace Artwork

@@ -77,8 +77,8 @@ void frmabout::createLabels()
     m_lblemail->setCursor(Qt::PointingHandCursor);
     connect(m_lblemail, &ClickableLabel::clicked, this, &frmabout::lblemail_Click);
     // A keyboard stop after OK; Return and space open the address as a click
-    // does.
-    m_lblemail->setFocusPolicy(Qt::StrongFocus);
+    // does. A click leaves the focus on OK.
+    m_lblemail->setFocusPolicy(Qt::TabFocus);
 }
 
 void frmabout::createPicture()

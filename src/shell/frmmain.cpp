@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QToolButton>
 #include <QWindow>
 #include <algorithm>
@@ -68,6 +69,24 @@ QString name(std::string_view view)
 QString text(std::string_view view)
 {
     return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
+}
+
+// The design's key codes of the keys the window is given, from Qt's; 0 for
+// a key that has none here.
+int designKeyCode(Qt::Key key)
+{
+    struct KeyCode {
+        Qt::Key key;
+        int code;
+    };
+    static constexpr KeyCode Codes[] = {
+        { Qt::Key_Escape, 27 },
+    };
+    for (const KeyCode& entry : Codes) {
+        if (entry.key == key)
+            return entry.code;
+    }
+    return 0;
 }
 
 // A game's artwork, drawn at the size of its picture.
@@ -121,8 +140,12 @@ frmmain::frmmain(QWidget* parent)
     // The window's size follows its fixed client area and menu bar.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     ButtonKeys::install(this);
-    // After the buttons' own keys: the filter installed last sees a key first.
-    watchWidgets(this);
+    // Escape is the window's, whichever of its controls has the focus; an
+    // open menu, the menu bar while it has the keyboard, or a box takes it
+    // first, as Qt leaves a window's shortcut to them.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this,
+        [this] { Form_KeyDown(designKeyCode(Qt::Key_Escape), 0); });
 
     Form_Load();
 }
@@ -188,10 +211,14 @@ void frmmain::createMenuPanel()
         picture->setAccessibleDescription(picture->toolTip());
         picture->setFrameShape(QFrame::NoFrame);
         picture->setMouseTracking(true);
-        // The keyboard reaches the pictures too; the focused one is marked by
-        // the same frame as the one under the mouse.
-        picture->setFocusPolicy(Qt::StrongFocus);
+        // The keyboard reaches the pictures too (a click opens the game
+        // without giving the picture the focus); the focused one is marked
+        // by the same frame as the one under the mouse. The arrow keys move
+        // through them in reading order, as Tab and Shift+Tab do, round from
+        // the last to the first.
+        picture->setFocusPolicy(Qt::TabFocus);
         picture->setFocusMark(false);
+        picture->setArrowKeysMoveFocus(true);
         const auto index = static_cast<std::int16_t>(i);
         connect(picture, &ClickableLabel::mouseMoved, this, [this, index] {
             m_frameFollowsKeys = false;
@@ -293,7 +320,7 @@ void frmmain::createGamePanel(const GameInfo& game, const GameLayout& layout)
     logo->setAccessibleDescription(logo->toolTip());
     logo->setCursor(Qt::PointingHandCursor);
     // The logo comes last on its panel: Rules, then the logo, then Back.
-    logo->setFocusPolicy(Qt::StrongFocus);
+    logo->setFocusPolicy(Qt::TabFocus);
     setTabOrder(rules, logo);
     setTabOrder(logo, back);
     controls.logo = logo;
@@ -384,8 +411,10 @@ void frmmain::createCustomPanel(const GameInfo& game, const GameLayout& layout)
 void frmmain::followFocus(QAbstractButton* button)
 {
     // The pointer moving over a button gives it the focus (eventFilter); the
-    // button sees every move over it, as the pictures do.
+    // button sees every move over it, as the pictures do, and tells the
+    // window where the moves that the toolkit sends it on its own were.
     button->setMouseTracking(true);
+    button->installEventFilter(this);
 }
 
 int frmmain::visiblePanel() const
@@ -516,28 +545,6 @@ void frmmain::centreOnScreen()
         this, screen() != nullptr ? screen() : QApplication::primaryScreen());
 }
 
-// The arrow keys on the game menu move through the pictures in reading
-// order, as Tab and Shift+Tab do, round from the last to the first.
-bool frmmain::moveAmongPictures(QWidget* focus, const QKeyEvent* key)
-{
-    if (key->modifiers() & ~Qt::KeypadModifier)
-        return false;
-    const auto at = std::find(m_pictures.begin(), m_pictures.end(), focus);
-    if (at == m_pictures.end())
-        return false;
-    int step = 0;
-    if (key->key() == Qt::Key_Right || key->key() == Qt::Key_Down)
-        step = 1;
-    else if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Up)
-        step = -1;
-    else
-        return false;
-    const int count = static_cast<int>(m_pictures.size());
-    const int next = (static_cast<int>(at - m_pictures.begin()) + step + count) % count;
-    m_pictures[next]->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;
-}
-
 QAbstractButton* frmmain::shownAddZelvoButton() const
 {
     const int panel = visiblePanel();
@@ -548,42 +555,37 @@ QAbstractButton* frmmain::shownAddZelvoButton() const
 // "&Add/Remove Zelvo" and the "&About" menu share Alt+A. Left to the
 // shortcut map, the two would take turns: one press only gives the button
 // the focus, the next opens the menu. Where the button can be pressed, the
-// key is the button's alone; elsewhere it stays the menu's.
-bool frmmain::pressAddZelvoByKey(QObject* watched, QEvent* event)
+// window claims the key from the shortcut map (it then comes as a key press
+// and reaches the window through the control with the focus, which has no
+// use for it); elsewhere it stays the menu's.
+static bool isAltA(const QKeyEvent* key)
 {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() != Qt::Key_A || (key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
-        return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget == nullptr || widget->window() != this)
-        return false;
-    QAbstractButton* button = shownAddZelvoButton();
-    if (button == nullptr)
-        return false;
-    if (event->type() == QEvent::ShortcutOverride) {
-        // Taken here, the key comes as a key press, not as a shortcut.
+    return key->key() == Qt::Key_A && (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
+}
+
+bool frmmain::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && isAltA(static_cast<QKeyEvent*>(event))
+        && shownAddZelvoButton() != nullptr) {
         event->accept();
         return true;
     }
-    if (key->isAutoRepeat())
-        return true;
+    return QMainWindow::event(event);
+}
+
+void frmmain::keyPressEvent(QKeyEvent* event)
+{
+    QAbstractButton* button = isAltA(event) ? shownAddZelvoButton() : nullptr;
+    if (button == nullptr) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->isAutoRepeat())
+        return;
     // As a button's own access key does: the focus, then a click.
     button->setFocus(Qt::ShortcutFocusReason);
     button->animateClick();
-    return true;
-}
-
-// The key and mouse events of the window's own widgets, Qt's own inside
-// them included (the menu bar's), and of widgets added to them later; never
-// those of another window, a box or a menu of this one included.
-void frmmain::watchWidgets(QWidget* widget)
-{
-    if (widget->isWindow() && widget != this)
-        return;
-    widget->installEventFilter(this);
-    // Every widget below, whoever made it: any of them may hold the focus.
-    for (QWidget* child : widget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        watchWidgets(child);
 }
 
 // Where the pointer was at each mouse event that reached this window (an event
@@ -614,51 +616,12 @@ void frmmain::pointerMovedOverWindow(const QMouseEvent* move)
 
 bool frmmain::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == windowHandle()) {
-        if (event->type() == QEvent::MouseMove)
-            pointerMovedOverWindow(static_cast<QMouseEvent*>(event));
-        else if (event->type() == QEvent::MouseButtonPress
-            || event->type() == QEvent::MouseButtonRelease)
-            pointerAt(static_cast<QMouseEvent*>(event)->globalPosition());
-        return false;
-    }
-    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
-        && pressAddZelvoByKey(watched, event))
-        return true;
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        // Key preview: the window sees each key before the control with the
-        // focus, once (not again as the key travels up to the parents), and
-        // leaves the key to that control.
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget == nullptr || widget->window() != this)
-            break;
-        QWidget* focus = QApplication::focusWidget();
-        const bool firstStop
-            = focus != nullptr && focus->window() == this ? widget == focus : widget == this;
-        if (firstStop && moveAmongPictures(widget, static_cast<QKeyEvent*>(event)))
-            return true;
-        if (firstStop) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            Form_KeyDown(key->key() == Qt::Key_Escape ? 27 : key->nativeVirtualKey(),
-                static_cast<int>(key->modifiers()));
-        }
-        break;
-    }
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove:
-        // Also those sent to a widget straight away.
-        if (auto* widget = qobject_cast<QWidget*>(watched);
-            widget != nullptr && widget->window() == this)
-            pointerAt(static_cast<QMouseEvent*>(event)->globalPosition());
-        break;
-    case QEvent::ChildAdded:
-        if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
-            watchWidgets(child);
-        break;
-    default:
-        break;
-    }
+    const bool pointer = event->type() == QEvent::MouseMove
+        || event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease;
+    if (watched == windowHandle() && event->type() == QEvent::MouseMove)
+        pointerMovedOverWindow(static_cast<QMouseEvent*>(event));
+    else if (pointer)
+        // A press or release, or an event sent to a button straight away.
+        pointerAt(static_cast<QMouseEvent*>(event)->globalPosition());
     return QMainWindow::eventFilter(watched, event);
 }

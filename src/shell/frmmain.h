@@ -58,6 +58,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -77,9 +79,6 @@ private:
         const QString& tooltip);
     void followFocus(QAbstractButton* button);
     QAbstractButton* shownAddZelvoButton() const;
-    bool pressAddZelvoByKey(QObject* watched, QEvent* event);
-    bool moveAmongPictures(QWidget* focus, const QKeyEvent* key);
-    void watchWidgets(QWidget* widget);
     bool pointerAt(const QPointF& at);
     void pointerMovedOverWindow(const QMouseEvent* move);
     void focusFirstButton(int panel);

@@ -45,6 +45,34 @@ constexpr int TimerInterval = 5; // milliseconds
 
 const char* const KeyProperty = "key";
 
+// The toolbar's buttons, left to right: what the button does, its key in the
+// design, its picture (our own drawings; their background is transparent
+// where the design's image list masks out silver), its tooltip and the keys
+// that press it.
+struct ToolButtonRow {
+    frmBrowser::ToolButton button;
+    const char* key;
+    const char* image;
+    const char* toolTip;
+    QList<QKeySequence> shortcuts;
+};
+
+const QList<ToolButtonRow>& toolButtons()
+{
+    using Button = frmBrowser::ToolButton;
+    static const QList<ToolButtonRow> rows {
+        { Button::Back, "Back", "browser_back", "Back", { QKeySequence(Qt::ALT | Qt::Key_Left) } },
+        { Button::Forward, "Forward", "browser_forward", "Forward",
+            { QKeySequence(Qt::ALT | Qt::Key_Right) } },
+        { Button::Stop, "Stop", "browser_stop", "Stop", { QKeySequence(Qt::Key_Escape) } },
+        { Button::Refresh, "Refresh", "browser_refresh", "Refresh",
+            { QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R) } },
+        { Button::Home, "Home", "browser_home", "Home", { QKeySequence(Qt::ALT | Qt::Key_Home) } },
+        { Button::Search, "Search", "browser_search", "Search", {} },
+    };
+    return rows;
+}
+
 int clampedPixels(float twips)
 {
     return std::max(0, Twips::toPixels(twips));
@@ -136,47 +164,27 @@ void frmBrowser::createToolBar()
     tbToolBar->setIconSize(QSize(24, 24));
     tbToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
-    // Our own drawings; their background is transparent where the design's
-    // image list masks out silver.
-    static const char* const images[] = { "browser_back", "browser_forward", "browser_stop",
-        "browser_refresh", "browser_home", "browser_search" };
-    static const char* const keys[] = { "Back", "Forward", "Stop", "Refresh", "Home", "Search" };
-    for (int i = 0; i < 6; ++i) {
-        imlIcons.append(Artwork::icon(QStringLiteral("%1.svg").arg(QLatin1String(images[i]))));
-        const QString key = QLatin1String(keys[i]);
+    for (const ToolButtonRow& row : toolButtons()) {
+        imlIcons.append(Artwork::icon(QStringLiteral("%1.svg").arg(QLatin1String(row.image))));
+        const QString key = QLatin1String(row.key);
         QAction* action = tbToolBar->addAction(imlIcons.last(), key);
         action->setObjectName(QStringLiteral("tbToolBar_") + key);
         action->setProperty(KeyProperty, key);
-        action->setToolTip(key);
-    }
-    connect(tbToolBar, &QToolBar::actionTriggered, this,
-        [this](QAction* clicked) { tbToolBar_ButtonClick(clicked); });
-    createToolBarKeys();
-}
-
-// The toolbar's buttons are Tab stops, and the desktop's usual browser keys
-// press them from anywhere in the window.
-void frmBrowser::createToolBarKeys()
-{
-    const struct {
-        const char* key;
-        QList<QKeySequence> keys;
-    } keys[] = {
-        { "Back", { QKeySequence(Qt::ALT | Qt::Key_Left) } },
-        { "Forward", { QKeySequence(Qt::ALT | Qt::Key_Right) } },
-        { "Stop", { QKeySequence(Qt::Key_Escape) } },
-        { "Refresh", { QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R) } },
-        { "Home", { QKeySequence(Qt::ALT | Qt::Key_Home) } },
-    };
-    for (const auto& entry : keys) {
-        if (QAction* action = button(QLatin1String(entry.key)))
-            action->setShortcuts(entry.keys);
-    }
-    for (QAction* action : tbToolBar->actions()) {
+        action->setData(static_cast<int>(row.button));
+        action->setToolTip(QLatin1String(row.toolTip));
+        // The desktop's usual browser keys press the buttons from anywhere in
+        // the window; the buttons are Tab stops as well.
+        action->setShortcuts(row.shortcuts);
         if (QWidget* widget = tbToolBar->widgetForAction(action))
             widget->setFocusPolicy(Qt::TabFocus);
     }
+    connect(tbToolBar, &QToolBar::actionTriggered, this,
+        [this](QAction* clicked) { tbToolBar_ButtonClick(clicked); });
+    createAddressKeys();
+}
 
+void frmBrowser::createAddressKeys()
+{
     // Ctrl+L and Alt+D go to the address box with its text selected, as the
     // label's Alt+A does.
     auto* address = new QAction(this);
@@ -423,21 +431,27 @@ void frmBrowser::timTimer_Timer()
 void frmBrowser::tbToolBar_ButtonClick(QAction* Button)
 {
     timTimer->start();
-    const QString key = Button->property(KeyProperty).toString();
-    if (key == QLatin1String("Back")) {
+    switch (static_cast<ToolButton>(Button->data().toInt())) {
+    case ToolButton::Back:
         brwWebBrowser->goBack();
-    } else if (key == QLatin1String("Forward")) {
+        break;
+    case ToolButton::Forward:
         brwWebBrowser->goForward();
-    } else if (key == QLatin1String("Refresh")) {
+        break;
+    case ToolButton::Refresh:
         brwWebBrowser->refresh();
-    } else if (key == QLatin1String("Home")) {
+        break;
+    case ToolButton::Home:
         brwWebBrowser->goHome();
-    } else if (key == QLatin1String("Search")) {
+        break;
+    case ToolButton::Search:
         brwWebBrowser->goSearch();
-    } else if (key == QLatin1String("Stop")) {
+        break;
+    case ToolButton::Stop:
         timTimer->stop();
         brwWebBrowser->stop();
         setWindowTitle(brwWebBrowser->locationName());
+        break;
     }
 }
 

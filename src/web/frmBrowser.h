@@ -21,6 +21,9 @@ class frmBrowser : public QWidget
     Q_OBJECT
 
 public:
+    // What each toolbar button does; tbToolBar_ButtonClick dispatches on it.
+    enum class ToolButton { Back, Forward, Stop, Refresh, Home, Search };
+
     explicit frmBrowser(QWidget* parent = nullptr);
     ~frmBrowser() override;
 
@@ -63,7 +66,7 @@ private:
     // cboAddress_Click's steps; the caller decides what a failure means.
     WebBrowser::Navigation navigateToAddress();
     void createToolBar();
-    void createToolBarKeys();
+    void createAddressKeys();
     void focusAddress();
     void createAddressBar();
     void createPageArea();

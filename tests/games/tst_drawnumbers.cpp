@@ -8,6 +8,7 @@
 #include "platform/randomsource.h"
 #include "support/scripteddraw.h"
 #include "support/scriptedrandomsource.h"
+#include "support/games.h"
 #include "support/testmain.h"
 #include "support/testseed.h"
 
@@ -78,7 +79,6 @@ void TestDrawNumbers::init()
 
 void TestDrawNumbers::cleanup()
 {
-    Random::setOverride(nullptr);
     if (QTest::currentTestFailed())
         qWarning("replay with RUVUD_TEST_SEED=%llu%s", static_cast<unsigned long long>(m_seed),
             TestSeed::soak() ? " RUVUD_SOAK=1" : "");
@@ -166,7 +166,7 @@ void TestDrawNumbers::noGameConsumesNothing()
 {
     QFETCH(int, id);
     ScriptedRandomSource source({});
-    Random::setOverride(&source);
+    const auto scripted = Random::source.overrideWith([&]() -> RandomSource& { return source; });
     QVERIFY(DrawNumbers(static_cast<GameId>(id)).empty());
     QCOMPARE(source.consumed(), std::size_t(0));
 }
@@ -174,7 +174,7 @@ void TestDrawNumbers::noGameConsumesNothing()
 void TestDrawNumbers::drawNumbersUsesTheSeam()
 {
     ScriptedRandomSource source({ LargestBelowOne }, [](std::size_t) { return LargestBelowOne; });
-    Random::setOverride(&source);
+    const auto scripted = Random::source.overrideWith([&]() -> RandomSource& { return source; });
     QCOMPARE(DrawNumbers(2), DrawResult({ 9, 9, 9 }));
     QCOMPARE(source.consumed(), std::size_t(1 + 2 * 150000 + 3));
 }
@@ -220,7 +220,8 @@ void TestDrawNumbers::bitsAndValuesDrawAlike()
     PcgRandomSource plain;
     plain.reseed(m_seed);
     ValuesOnly valuesOnly { plain };
-    for (GameId id = 1; id <= 5; ++id) {
+    for (const GameInfo& game : drawingGames()) {
+        const GameId id = game.id;
         for (int draw = 0; draw < 20; ++draw) {
             QCOMPARE(DrawNumbersWith(id, withBits), DrawNumbersWith(id, valuesOnly));
             QVERIFY(withBits.engine() == plain.engine());
@@ -230,8 +231,8 @@ void TestDrawNumbers::bitsAndValuesDrawAlike()
 
 void TestDrawNumbers::everyNumberOccursAndRulesHold()
 {
-    for (GameId id = 1; id <= 5; ++id) {
-        const GameInfo& game = *findGame(id);
+    for (const GameInfo& game : drawingGames()) {
+        const GameId id = game.id;
         std::set<int> seen;
         const int draws = TestSeed::scaled(600, 6000);
         for (int draw = 0; draw < draws; ++draw) {
@@ -262,8 +263,8 @@ void TestDrawNumbers::eachLabelIsUniform()
               { 49, 109.659 } }
         : std::map<int, double> { { 10, 33.720 }, { 45, 87.677 }, { 47, 90.457 }, { 49, 93.221 } };
     const int draws = TestSeed::scaled(2500, 50000);
-    for (GameId id = 1; id <= 5; ++id) {
-        const GameInfo& game = *findGame(id);
+    for (const GameInfo& game : drawingGames()) {
+        const GameId id = game.id;
         const int n = game.poolSize();
         std::vector<std::vector<int>> counts(game.count, std::vector<int>(n, 0));
         for (int draw = 0; draw < draws; ++draw) {

@@ -1,5 +1,8 @@
 #include <QTest>
 
+#include <algorithm>
+#include <iterator>
+
 #include "games/gamecatalogue.h"
 #include "support/testmain.h"
 
@@ -13,7 +16,29 @@ private slots:
     void noRecordForOtherIds_data();
     void noRecordForOtherIds();
     void customHasNoNumbers();
+    void everyGameIsDesigned();
 };
+
+namespace {
+
+// The games' rules as designed: the one copy of them in the tests.
+struct DesignedGame {
+    int id;
+    const char* name;
+    int count, lowest, highest, pool;
+    bool allDifferent;
+};
+
+constexpr DesignedGame Designed[] = {
+    { 1, "Ruvud 649", 6, 1, 49, 49, true },
+    { 2, "Pick 3", 3, 0, 9, 10, false },
+    { 3, "Ontario 49", 6, 1, 49, 49, true },
+    { 4, "Super 7", 7, 1, 47, 47, true },
+    { 5, "Lottario", 6, 1, 45, 45, true },
+    { 6, "Custom", 0, 0, 0, 0, false },
+};
+
+} // namespace
 
 void TestGameCatalogue::records_data()
 {
@@ -25,11 +50,23 @@ void TestGameCatalogue::records_data()
     QTest::addColumn<int>("pool");
     QTest::addColumn<bool>("allDifferent");
 
-    QTest::newRow("Ruvud 649") << 1 << "Ruvud 649" << 6 << 1 << 49 << 49 << true;
-    QTest::newRow("Pick 3") << 2 << "Pick 3" << 3 << 0 << 9 << 10 << false;
-    QTest::newRow("Ontario 49") << 3 << "Ontario 49" << 6 << 1 << 49 << 49 << true;
-    QTest::newRow("Super 7") << 4 << "Super 7" << 7 << 1 << 47 << 47 << true;
-    QTest::newRow("Lottario") << 5 << "Lottario" << 6 << 1 << 45 << 45 << true;
+    for (const DesignedGame& game : Designed) {
+        if (game.count == 0)
+            continue; // Custom: customHasNoNumbers
+        QTest::newRow(game.name) << game.id << game.name << game.count << game.lowest
+                                 << game.highest << game.pool << game.allDifferent;
+    }
+}
+
+void TestGameCatalogue::everyGameIsDesigned()
+{
+    // A game added to the catalogue needs its designed rules here.
+    for (const GameInfo& game : GameCatalogue) {
+        const bool designed = std::any_of(std::begin(Designed), std::end(Designed),
+            [&](const DesignedGame& row) { return row.id == game.id; });
+        QVERIFY2(designed, game.name.data());
+    }
+    QCOMPARE(std::size(Designed), GameCatalogue.size());
 }
 
 static QString str(std::string_view view)

@@ -71,7 +71,6 @@ void TestGenerateCommands::init()
 
 void TestGenerateCommands::cleanup()
 {
-    Random::setOverride(nullptr);
     m_window.reset();
     Ruvud::gZelvoAdded = false;
 }
@@ -166,7 +165,7 @@ void TestGenerateCommands::twoGeneratesDrawIndependently()
     const DrawScript first { 49, { { 0, { 0, 48 } } }, { 0, 1, 2, 3, 4, 5 } };
     const DrawScript second { 49, {}, { 0, 10, 20, 30, 40, 48 } };
     ScriptedRandomSource source(scriptValues({ first, second }));
-    Random::setOverride(&source);
+    const auto scripted = Random::source.overrideWith([&]() -> RandomSource& { return source; });
     const auto reseeds = Random::reseedCount();
 
     press("cmdgenerate", 1);
@@ -196,7 +195,7 @@ void TestGenerateCommands::numbersShowAsPlainDecimals()
     QFETCH(int, game);
     QFETCH(DrawScript, script);
     ScriptedRandomSource source(script.values());
-    Random::setOverride(&source);
+    const auto scripted = Random::source.overrideWith([&]() -> RandomSource& { return source; });
     press("cmdgenerate", game);
     QTEST(numbers(static_cast<GameId>(game)), "shown");
 }
@@ -209,7 +208,7 @@ void TestGenerateCommands::hourglassCoversTheDraw()
             during = m_window->cursor().shape();
         return (index % 10) / 10.0f;
     });
-    Random::setOverride(&source);
+    const auto scripted = Random::source.overrideWith([&]() -> RandomSource& { return source; });
     press("cmdgenerate", 2);
     QCOMPARE(during, Qt::WaitCursor);
     QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
@@ -218,7 +217,7 @@ void TestGenerateCommands::hourglassCoversTheDraw()
 void TestGenerateCommands::customPanelDrawsNothing()
 {
     ScriptedRandomSource source({});
-    Random::setOverride(&source);
+    const auto scripted = Random::source.overrideWith([&]() -> RandomSource& { return source; });
     Ruvud::gZelvoAdded = true;
     cmdgenerate_Click(*m_window, 6);
     QVERIFY(statusShown(0));

@@ -152,9 +152,10 @@ private slots:
     void wrapsAnywhereOnlyWhileALongRunRemains();
 
     void panelSlidesOpenAndShut();
+    void clickOnTheLabelLeavesTheFocusInTheText();
     void clickWhileMovingReverses();
     void stepsStartFromTheHeightReadBack();
-    void closedWhileOpenReopensCollapsedWithTagOne();
+    void closedWhileOpenReopensCollapsedTurnedOpen();
     void controlsFitTheCollapsedAndExpandedHeights();
 
     void sampleWordsText();
@@ -518,15 +519,29 @@ void TestFrmZelvo::wrapsAnywhereOnlyWhileALongRunRemains()
     }
 }
 
+void TestFrmZelvo::clickOnTheLabelLeavesTheFocusInTheText()
+{
+    QVERIFY(openAndDrive([](frmZelvo& window) {
+        QVERIFY(text1(window)->hasFocus());
+        clickInstruct(window);
+        QVERIFY(timer1(window)->isActive());
+        QVERIFY(text1(window)->hasFocus());
+        // What the user types next goes into the text.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("clover"));
+        QCOMPARE(text1(window)->toPlainText(), QStringLiteral("clover"));
+        closeWindow(window, CloseBy::Ok);
+    }));
+}
+
 void TestFrmZelvo::panelSlidesOpenAndShut()
 {
     QVERIFY(openAndDrive([](frmZelvo& window) {
-        QCOMPARE(tag(window), QStringLiteral("0"));
+        QCOMPARE(window.outerHeight(), frmZelvo::CollapsedHeight);
         QVERIFY(!timer1(window)->isActive());
         HeightRecorder recorder(window);
 
         clickInstruct(window);
-        QCOMPARE(tag(window), QStringLiteral("1"));
+        QVERIFY(timer1(window)->isActive());
         QTRY_VERIFY(!timer1(window)->isActive());
         QList<int> opening;
         for (int step = 1; step <= 38; ++step)
@@ -537,7 +552,7 @@ void TestFrmZelvo::panelSlidesOpenAndShut()
 
         recorder.heights.clear();
         clickInstruct(window);
-        QCOMPARE(tag(window), QStringLiteral("0"));
+        QVERIFY(timer1(window)->isActive());
         QTRY_VERIFY(!timer1(window)->isActive());
         QCOMPARE(recorder.heights.size(), 39);
         QCOMPARE(recorder.heights.first(), 7240);
@@ -553,13 +568,16 @@ void TestFrmZelvo::clickWhileMovingReverses()
         HeightRecorder recorder(window);
         // Clicked again as soon as the window has grown past 5000 twips.
         QObject context;
+        bool turned = false;
         connect(timer1(window), &QTimer::timeout, &context, [&] {
-            if (tag(window) == QStringLiteral("1") && window.outerHeight() >= 5000)
+            if (!turned && window.outerHeight() >= 5000) {
+                turned = true;
                 clickInstruct(window);
+            }
         });
         clickInstruct(window);
         QTRY_VERIFY(!timer1(window)->isActive());
-        QCOMPARE(tag(window), QStringLiteral("0"));
+        QVERIFY(turned);
 
         // Up in steps of 100 to 5040, then down in steps of 100 to the
         // collapsed height; the last tick only stops the timer.
@@ -585,15 +603,17 @@ void TestFrmZelvo::stepsStartFromTheHeightReadBack()
         window.setFixedHeight(337 - frame);
         QCOMPARE(window.outerHeight(), 5055);
 
-        lblinstruct(window)->setProperty("tag", QStringLiteral("1"));
-        clickInstruct(window); // closes from where the window is
+        // Turned open and round again before the first tick: the slide
+        // closes from where the window is.
+        clickInstruct(window);
+        clickInstruct(window);
         QTRY_VERIFY(!timer1(window)->isActive());
         QCOMPARE(window.outerHeight(), 3455);
         closeWindow(window, CloseBy::Ok);
     }));
 }
 
-void TestFrmZelvo::closedWhileOpenReopensCollapsedWithTagOne()
+void TestFrmZelvo::closedWhileOpenReopensCollapsedTurnedOpen()
 {
     QVERIFY(openAndDrive([](frmZelvo& window) {
         clickInstruct(window);
@@ -604,18 +624,17 @@ void TestFrmZelvo::closedWhileOpenReopensCollapsedWithTagOne()
 
     QVERIFY(openAndDrive([](frmZelvo& window) {
         QCOMPARE(window.outerHeight(), frmZelvo::CollapsedHeight);
-        QCOMPARE(tag(window), QStringLiteral("1"));
+        QVERIFY(!timer1(window)->isActive());
         HeightRecorder recorder(window);
 
-        // The next click only turns the direction round: the first tick
-        // finds the window collapsed already and stops.
+        // Still turned open, the next click only turns the direction round:
+        // the first tick finds the window collapsed already and stops.
         clickInstruct(window);
-        QCOMPARE(tag(window), QStringLiteral("0"));
+        QVERIFY(timer1(window)->isActive());
         QTRY_VERIFY(!timer1(window)->isActive());
         QCOMPARE(recorder.heights, QList<int> { frmZelvo::CollapsedHeight });
 
         clickInstruct(window);
-        QCOMPARE(tag(window), QStringLiteral("1"));
         QTRY_VERIFY(!timer1(window)->isActive());
         QCOMPARE(window.outerHeight(), 7340);
         closeWindow(window, CloseBy::Ok);

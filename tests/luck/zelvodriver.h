@@ -34,11 +34,6 @@ inline QTimer* timer1(frmZelvo& window)
     return namedChild<QTimer>(window, QStringLiteral("Timer1"));
 }
 
-inline QString tag(frmZelvo& window)
-{
-    return lblinstruct(window)->property("tag").toString();
-}
-
 // Types `text` into the box key by key; a line break is the Return key.
 inline void type(QPlainTextEdit* edit, const QString& text)
 {

@@ -46,6 +46,7 @@
 #include "platform/ruvud.h"
 #include "platform/ruvudapplication.h"
 #include "app/startup.h"
+#include "support/games.h"
 #include "support/seams.h"
 #include "support/menuitem.h"
 #include "web/browserloader.h"
@@ -98,10 +99,10 @@ public:
             return;
         }
         luckText();
-        for (GameId game = 1; game <= 5; ++game)
-            generateAndClear(game);
-        for (GameId game = 1; game <= 5; ++game)
-            rules(game);
+        for (const GameInfo& game : drawingGames())
+            generateAndClear(game.id);
+        for (const GameInfo& game : drawingGames())
+            rules(game.id);
         help();
         about();
         print();

@@ -54,10 +54,10 @@ void TestArtwork::theStartDrawsNoPicture()
     // (their sizes are listed in src/resources/CMakeLists.txt).
     QPixmapCache::clear();
     QStringList drawn;
-    Artwork::Testing::setDrawnHook([&drawn](const QString& name, QSize size) {
-        drawn << QStringLiteral("%1 at %2x%3").arg(name).arg(size.width()).arg(size.height());
-    });
     {
+        const auto watch = Artwork::drawn.overrideWith([&drawn](const QString& name, QSize size) {
+            drawn << QStringLiteral("%1 at %2x%3").arg(name).arg(size.width()).arg(size.height());
+        });
         // Shown, so that on a real display their window icons are made too.
         frmSplash splash;
         splash.show();
@@ -66,7 +66,6 @@ void TestArtwork::theStartDrawsNoPicture()
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
-    Artwork::Testing::setDrawnHook({});
     QVERIFY2(drawn.isEmpty(),
         qPrintable(QStringLiteral("drawn at start: ") + drawn.join(QStringLiteral(", "))));
 }

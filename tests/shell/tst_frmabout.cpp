@@ -47,6 +47,7 @@ private slots:
     void closes();
     void contactLabelOpensWebmail();
     void contactLabelTellsWhenNoBrowserStarts();
+    void clickOnContactLeavesTheFocusOnOk();
 
 private:
     // Chooses About > About... and runs `drive` on the modal window it opens;
@@ -277,6 +278,22 @@ void TestFrmAbout::contactLabelTellsWhenNoBrowserStarts()
     QCOMPARE(m_boxes->last().title, "Contact.");
     QCOMPARE(m_boxes->last().icon, MessageBox::Icon::Information);
     QVERIFY(m_boxes->last().text.contains(BuildSettings::webmailUrl().toString()));
+}
+
+void TestFrmAbout::clickOnContactLeavesTheFocusOnOk()
+{
+    const UrlOpenerRecorder opener;
+    withAboutWindow([&](frmabout* about) {
+        auto* ok = namedChild<QPushButton>(*about, QStringLiteral("cmdok"));
+        QCOMPARE(about->focusWidget(), ok);
+        auto* email = namedChild<QLabel>(*about, QStringLiteral("lblemail"));
+        QTest::mouseClick(email, Qt::LeftButton, {}, email->rect().center());
+        QCOMPARE(about->focusWidget(), ok);
+        // Enter then closes the window, and opens the address no second time.
+        QTest::keyClick(about->focusWidget(), Qt::Key_Return);
+        QVERIFY(!about->isVisible());
+    });
+    QCOMPARE(opener.urls(), QList<QUrl> { BuildSettings::webmailUrl() });
 }
 
 RUVUD_TEST_MAIN(TestFrmAbout)

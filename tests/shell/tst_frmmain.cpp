@@ -31,6 +31,7 @@ private slots:
     void picturesOpenTheirGames_data();
     void picturesOpenTheirGames();
     void escapeAndBackReturnToMenu();
+    void escapeLeavesTheMenusFirst();
     void numbersSurviveBack();
     void pictureFrameFollowsTheMouse();
     void customIsAnnounced_data();
@@ -175,6 +176,25 @@ void TestFrmMain::escapeAndBackReturnToMenu()
     // Any Back button, whatever its index, shows the menu.
     m_window->imgpic_Click(1);
     m_window->cmdback_Click(5);
+    QCOMPARE(m_window->visiblePanel(), 0);
+}
+
+void TestFrmMain::escapeLeavesTheMenusFirst()
+{
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_window->imgpic_Click(0);
+    // Alt+F, then Escape twice: the first closes File, the second leaves the
+    // menu bar; only the third is the window's and goes back.
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTRY_COMPARE(QApplication::activePopupWidget(), nullptr);
+    QCOMPARE(QApplication::focusWidget(), m_window->menuBar());
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_Escape);
+    QCOMPARE(m_window->visiblePanel(), 1);
+    QTRY_COMPARE(QApplication::focusWidget(), child<QWidget>(QStringLiteral("cmdback_1")));
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_Escape);
     QCOMPARE(m_window->visiblePanel(), 0);
 }
 

@@ -1,53 +1,62 @@
+#include <QSet>
 #include <QTest>
 
 #include "shell/gamelayout.h"
 #include "support/testmain.h"
 
-// The control-array names and the frame caption of each game's panel, as
-// designed; the rest of the layout is read from the live window by the
-// main window's design table.
+// The layout table against the catalogue, for every game it holds: one
+// record per game in its order, number controls where the game draws, a
+// frame caption that names the game's count and range, and names that no
+// other record uses. The names and texts as designed are read from the live
+// window by the main window's design table.
 class TestGameLayout : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void namesAsDesigned();
+    void recordsFollowTheCatalogue();
 };
 
-void TestGameLayout::namesAsDesigned()
+void TestGameLayout::recordsFollowTheCatalogue()
 {
-    const struct {
-        GameId game;
-        const char* labels;
-        const char* frame;
-        const char* caption;
-        int status; // the index of its status label and Add/Remove Zelvo button
-    } designed[] = {
-        { 1, "lbl649", "fraRuvud649",
-            "The generated numbers will appear in here: 6 numbers from 1-49", 1 },
-        { 2, "lblpick3", "fraPick3",
-            "The generated numbers will appear in here: 3 numbers from 0-9", 2 },
-        { 3, "lblontario49", "fraontario49",
-            "The generated numbers will appear in here: 6 numbers from 1-49", 3 },
-        { 4, "lblsuper7", "fraSuper7",
-            "The generated numbers will appear in here: 7 numbers from 1-47", 4 },
-        { 5, "lbllottario", "fraLottario",
-            "The generated numbers will appear in here: 6 numbers from 1-45", 5 },
-        // Custom: no numbers, no frame.
-        { 6, "", "", "", 0 },
-    };
     const auto text = [](std::string_view view) {
         return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
     };
-    for (const auto& row : designed) {
-        const GameLayout& layout = layoutOf(row.game);
-        const QByteArray where = "game " + QByteArray::number(row.game);
-        QVERIFY2(layout.game == row.game, where);
-        QCOMPARE(text(layout.numberLabels), QLatin1String(row.labels));
-        QCOMPARE(text(layout.numberFrame), QLatin1String(row.frame));
-        QCOMPARE(text(layout.frameCaption), QLatin1String(row.caption));
-        QVERIFY2(layout.statusIndex == row.status, where);
+    QSet<QString> names;
+    const auto unique = [&](std::string_view name) {
+        if (name.empty())
+            return true;
+        const qsizetype before = names.size();
+        names.insert(text(name));
+        return names.size() > before;
+    };
+    for (const GameInfo& game : GameCatalogue) {
+        const GameLayout& layout = layoutOf(game.id);
+        const QByteArray where = "game " + QByteArray::number(game.id);
+        QVERIFY2(layout.game == game.id, where);
+        QVERIFY2(&layout == &GameLayouts.at(static_cast<std::size_t>(game.id - 1)), where);
+        QVERIFY2(layout.hasNumbers() == game.drawsNumbers(), where);
+        QVERIFY2(
+            layout.statusIndex >= 0 && layout.statusIndex < static_cast<int>(GameCatalogue.size()),
+            where);
+        if (game.drawsNumbers()) {
+            QVERIFY2(text(layout.frameCaption)
+                         .endsWith(QStringLiteral(": %1 numbers from %2-%3")
+                                       .arg(game.count)
+                                       .arg(game.lowest)
+                                       .arg(game.highest)),
+                where + ": " + text(layout.frameCaption).toUtf8());
+        }
+        for (std::string_view name :
+            { layout.logoName, layout.resultLabel, layout.numberLabels, layout.numberFrame })
+            QVERIFY2(unique(name), where + ": " + text(name).toUtf8() + " is used twice");
     }
+    // Each panel's status label and Add/Remove Zelvo button have an index
+    // of their own.
+    QSet<int> indices;
+    for (const GameLayout& layout : GameLayouts)
+        indices.insert(layout.statusIndex);
+    QCOMPARE(indices.size(), static_cast<qsizetype>(GameLayouts.size()));
 }
 
 RUVUD_TEST_MAIN(TestGameLayout)

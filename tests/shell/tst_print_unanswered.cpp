@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <QAction>
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -34,6 +36,8 @@ private:
     // Listens, and never accepts: the system completes the connection all
     // the same, and the client's request goes unanswered.
     QTcpServer m_silent;
+    // The time limit shortened for the test case.
+    std::optional<decltype(PagePrinter::timeLimitMs)::Override> m_shortLimit;
 };
 
 void TestPrintUnanswered::initTestCase()
@@ -44,12 +48,12 @@ void TestPrintUnanswered::initTestCase()
     qputenv("CUPS_SERVER", QByteArray("127.0.0.1:") + QByteArray::number(m_silent.serverPort()));
     qunsetenv("LPDEST");
     qunsetenv("PRINTER");
-    PagePrinter::Testing::setTimeLimit(2000);
+    m_shortLimit.emplace(PagePrinter::timeLimitMs, [] { return 2000; });
 }
 
 void TestPrintUnanswered::cleanupTestCase()
 {
-    PagePrinter::Testing::setTimeLimit(0);
+    m_shortLimit.reset();
 }
 
 void TestPrintUnanswered::interfaceStaysResponsiveAndTheFailureIsTold()

@@ -117,7 +117,9 @@ private:
     UrlCatcher m_urls;
     std::mt19937_64 m_rng;
     PcgRandomSource m_draws; // the numbers of every Generate, seeded from the session's seed
-    std::array<bool, 6> m_status {}; // which status labels Generate and Clear left shown
+    std::optional<decltype(Random::source)::Override> m_scriptedDraws; // m_draws in place
+    std::array<bool, GameCatalogue.size()>
+        m_status {}; // which status labels Generate and Clear left shown
     bool m_flag = false; // what gZelvoAdded must be
     int m_failures = 0; // failure reports seen
     int m_exits = 0;
@@ -173,7 +175,7 @@ void TestRandomSession::cleanupTestCase()
     if (frmHelp* help = frmHelp::current())
         help->close();
     m_window.reset();
-    Random::setOverride(nullptr);
+    m_scriptedDraws.reset();
     m_boxAnswers.reset();
     m_exit.reset();
     m_printer.reset();
@@ -264,8 +266,8 @@ QList<TestRandomSession::Action> TestRandomSession::possibleActions()
     QList<Action> actions;
     const int panel = m_window->visiblePanel();
     if (panel == 0) {
-        for (int i = 0; i <= 5; ++i) {
-            const QString name = QStringLiteral("imgpic_%1").arg(i);
+        for (const GameInfo& game : GameCatalogue) {
+            const QString name = QStringLiteral("imgpic_%1").arg(game.id - 1);
             actions.append({ QStringLiteral("click ") + name,
                 [this, name] { QTest::mouseClick(child<ClickableLabel>(name), Qt::LeftButton); } });
             actions.append({ QStringLiteral("move over ") + name,
@@ -302,9 +304,9 @@ QList<TestRandomSession::Action> TestRandomSession::possibleActions()
                             QTest::mouseMove(button(pick(2) == 0 ? "cmdclear" : "cmdgenerate", g));
                         } });
         if (m_browserOpenings < 6 && chance(0.1)) {
-            static const char* const logos[]
-                = { "", "imglotto649", "imgpick3", "imgontario49", "imgsuper7", "imglottario" };
-            const QString logo = QString::fromLatin1(logos[g]);
+            const std::string_view logoName = layoutOf(static_cast<GameId>(g)).logoName;
+            const QString logo
+                = QString::fromLatin1(logoName.data(), static_cast<qsizetype>(logoName.size()));
             actions.append({ QStringLiteral("click ") + logo, [this, logo] {
                                 openLink([this, logo] {
                                     QTest::mouseClick(child<ClickableLabel>(logo), Qt::LeftButton);
@@ -375,7 +377,8 @@ QString TestRandomSession::checkInvariants()
                 .arg(QLatin1String(game.name.data()), texts.join(u' '));
     }
 
-    for (int i = 0; i <= 5; ++i) {
+    for (const GameLayout& layout : GameLayouts) {
+        const int i = layout.statusIndex;
         const bool shown = !child<QLabel>(QStringLiteral("lblZelvoStatus_%1").arg(i))->isHidden();
         if (shown != m_status[i])
             return QStringLiteral("status label %1 is %2").arg(i).arg(shown ? "shown" : "hidden");
@@ -406,7 +409,7 @@ void TestRandomSession::randomSession()
     // Generate still reseeds the process source from the clock; the draws
     // take their values from a generator of the session's own instead.
     m_draws.reseed(seed ^ 0x9e3779b97f4a7c15ULL);
-    Random::setOverride(&m_draws);
+    m_scriptedDraws.emplace(Random::source, [this]() -> RandomSource& { return m_draws; });
 
     m_window = makeShownMainWindow();
     QVERIFY(m_window);
