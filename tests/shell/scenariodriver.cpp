@@ -11,6 +11,8 @@
 // the browser's pages and then waits for SIGTERM; RUVUD_SCENARIO_EXIT_DURING
 // ("loading" or "box") opens the browser on a page that is still loading or
 // that holds a box of its own up, and then chooses File > Exit.
+// RUVUD_SCENARIO_PRINT_STALL prints to a scheduler that never answers the
+// page's submission, then chooses File > Exit.
 // RUVUD_SCENARIO_FOREIGN_FILE names a file that another program makes while
 // the browser is open, before its first https page.
 
@@ -43,6 +45,7 @@
 #include "shell/frmabout.h"
 #include "shell/frmmain.h"
 #include "shell/gamelayout.h"
+#include "platform/pageprinter.h"
 #include "platform/ruvud.h"
 #include "platform/ruvudapplication.h"
 #include "app/startup.h"
@@ -87,6 +90,11 @@ public:
         if (const QString during = qEnvironmentVariable("RUVUD_SCENARIO_EXIT_DURING");
             !during.isEmpty()) {
             exitDuring(during);
+            return;
+        }
+        if (qEnvironmentVariableIsSet("RUVUD_SCENARIO_PRINT_STALL")) {
+            printStalled();
+            exitProgram();
             return;
         }
         if (qEnvironmentVariableIsSet("RUVUD_SCENARIO_UNTIL_TERM")) {
@@ -323,6 +331,22 @@ private:
                 + (m_boxes.count() > 0 ? m_boxes.last().text : QString()));
         check(step, waitFor([&] { return jobs() == before + 1; }, 15000),
             QStringLiteral("%1 new jobs reached the printer, not 1").arg(jobs() - before));
+        m_boxes.clear();
+    }
+
+    // The printing system takes the page's submission and never answers: the
+    // print is told as failed after the time limit (made short here).
+    void printStalled()
+    {
+        const char* step = "print stall";
+        PagePrinter::Testing::setTimeLimit(2000);
+        m_boxes.clear();
+        m_boxes.queue(MessageBox::Answer::Yes);
+        trigger(step, "mnuPrint");
+        check(step, waitFor([&] { return m_boxes.count() == 2; }, 15000),
+            QStringLiteral("%1 boxes, not the question and the failure").arg(m_boxes.count()));
+        check(step, m_boxes.count() == 2 && m_boxes.last().title == QStringLiteral("Print."),
+            QStringLiteral("the failure was not told"));
         m_boxes.clear();
     }
 

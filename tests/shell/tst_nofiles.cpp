@@ -65,24 +65,30 @@ void TestNoFiles::initTestCase()
 void TestNoFiles::runLeavesNothing_data()
 {
     QTest::addColumn<int>("endingSignal"); // 0: the run ends by File > Exit
-    QTest::addColumn<bool>("emptyHome");
-    QTest::addColumn<bool>("foreignDatabase"); // another program makes ~/.pki/nssdb
-    QTest::newRow("every command, then File > Exit") << 0 << false << false;
-    QTest::newRow("SIGTERM with the browser open") << int(SIGTERM) << false << false;
-    QTest::newRow("SIGINT with the browser open") << int(SIGINT) << false << false;
-    QTest::newRow("SIGHUP with the browser open") << int(SIGHUP) << false << false;
-    QTest::newRow("SIGQUIT with the browser open") << int(SIGQUIT) << false << false;
+    // What the run meets besides: nothing, "emptyHome", "foreignDatabase"
+    // (another program makes ~/.pki/nssdb), "printStall" (the printing
+    // system never answers the page's submission).
+    QTest::addColumn<QString>("variant");
+    QTest::newRow("every command, then File > Exit") << 0 << QString();
+    QTest::newRow("SIGTERM with the browser open") << int(SIGTERM) << QString();
+    QTest::newRow("SIGINT with the browser open") << int(SIGINT) << QString();
+    QTest::newRow("SIGHUP with the browser open") << int(SIGHUP) << QString();
+    QTest::newRow("SIGQUIT with the browser open") << int(SIGQUIT) << QString();
     // The engine then keeps its certificate database in the temporary folder.
-    QTest::newRow("HOME empty, File > Exit") << 0 << true << false;
+    QTest::newRow("HOME empty, File > Exit") << 0 << QStringLiteral("emptyHome");
     QTest::newRow("certificate database made by another program, File > Exit")
-        << 0 << false << true;
+        << 0 << QStringLiteral("foreignDatabase");
+    QTest::newRow("Print stalls at the submission, then File > Exit")
+        << 0 << QStringLiteral("printStall");
 }
 
 void TestNoFiles::runLeavesNothing()
 {
     QFETCH(int, endingSignal);
-    QFETCH(bool, emptyHome);
-    QFETCH(bool, foreignDatabase);
+    QFETCH(QString, variant);
+    const bool emptyHome = variant == QLatin1String("emptyHome");
+    const bool foreignDatabase = variant == QLatin1String("foreignDatabase");
+    const bool printStall = variant == QLatin1String("printStall");
     const bool terminated = endingSignal != 0;
     const EmptyFolders folders;
     QVERIFY(folders.isValid());
@@ -93,6 +99,12 @@ void TestNoFiles::runLeavesNothing()
         env.insert(QStringLiteral("RUVUD_SCENARIO_UNTIL_TERM"), QStringLiteral("1"));
     if (emptyHome)
         env.insert(QStringLiteral("HOME"), QString());
+    if (printStall) {
+        QString problem;
+        QVERIFY2(m_cups.startStallingSocket(&problem), qPrintable(problem));
+        env.insert(QStringLiteral("CUPS_SERVER"), m_cups.stallingSocketPath());
+        env.insert(QStringLiteral("RUVUD_SCENARIO_PRINT_STALL"), QStringLiteral("1"));
+    }
     // Made while the browser is open, before its first https page.
     const QString foreign = folders.path("home") + QStringLiteral("/.pki/nssdb/another-program");
     if (foreignDatabase)
@@ -147,7 +159,7 @@ void TestNoFiles::runLeavesNothing()
                        .arg(program.exitCode())
                        .arg(failedSteps.join(u'\n'))));
     if (!terminated)
-        QCOMPARE(m_cups.jobDocuments().size(), printedBefore + 1);
+        QCOMPARE(m_cups.jobDocuments().size(), printedBefore + (printStall ? 0 : 1));
 
     if (foreignDatabase)
         QVERIFY2(QFileInfo::exists(foreign), "the certificate database of another program went");
