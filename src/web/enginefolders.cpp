@@ -6,14 +6,16 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QPointer>
-#include <QSocketNotifier>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <iterator>
+#include <fcntl.h>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -45,29 +47,35 @@ struct sigaction g_previous[std::size(EndingSignals)] = {};
 
 void onEndingSignal(int number)
 {
-    // The clean-up runs in the event loop; should that loop be stuck, the
-    // alarm's default action still ends the program a few seconds later.
+    // The clean-up runs on a thread of its own, so that it does not wait for
+    // the interface thread, which may be busy for long; should the clean-up
+    // itself hang, the alarm's default action still ends the program.
     ::alarm(5);
     const auto byte = static_cast<char>(number);
     [[maybe_unused]] const auto written = ::write(g_signalPipe[1], &byte, 1);
 }
 
+void removeOnSignal();
+
 void watchEndingSignals()
 {
-    if (::pipe(g_signalPipe) != 0)
+    if (::pipe2(g_signalPipe, O_CLOEXEC) != 0)
         return;
-    auto* notifier
-        = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+    // Waits for the first ending signal for the whole run; never joined.
+    std::thread([] {
         char byte = 0;
-        const int number = ::read(g_signalPipe[0], &byte, 1) == 1 ? byte : SIGTERM;
-        EngineFolders::removeAll();
+        ssize_t got = -1;
+        do
+            got = ::read(g_signalPipe[0], &byte, 1);
+        while (got < 0 && errno == EINTR);
+        const int number = got == 1 ? byte : SIGTERM;
+        removeOnSignal();
         for (std::size_t i = 0; i < std::size(EndingSignals); ++i) {
             if (EndingSignals[i] == number)
                 ::sigaction(number, &g_previous[i], nullptr);
         }
-        std::raise(number);
-    });
+        ::kill(::getpid(), number);
+    }).detach();
     for (std::size_t i = 0; i < std::size(EndingSignals); ++i) {
         struct sigaction action = {};
         action.sa_handler = onEndingSignal;
@@ -102,7 +110,8 @@ bool openHere(const QString& folder)
 // database appeared while this process did not have it open, was made by
 // another program and stays its own, even when the engine opens the database
 // in it later.
-void lookForDatabase(Folders& made)
+// Off the interface thread (`watch` false) the watcher is left alone.
+void lookForDatabase(Folders& made, bool watch = true)
 {
     if (made.database != Database::NotYet)
         return;
@@ -117,6 +126,8 @@ void lookForDatabase(Folders& made)
             [](const QString& entry) { return !nssFiles.contains(entry); });
         const bool hasDatabase = entries.contains(QStringLiteral("cert9.db"))
             || entries.contains(QStringLiteral("key4.db"));
+        if (!foreign && !hasDatabase && !watch)
+            return;
         if (!foreign && !hasDatabase && made.watcher != nullptr) {
             if (!made.watcher->directories().contains(made.nssdb))
                 made.watcher->addPath(made.nssdb);
@@ -124,10 +135,11 @@ void lookForDatabase(Folders& made)
         }
         made.database
             = !foreign && hasDatabase && openHere(made.nssdb) ? Database::Ours : Database::NotOurs;
-        delete made.watcher.data();
+        if (watch)
+            delete made.watcher.data();
         return;
     }
-    if (made.watcher == nullptr)
+    if (!watch || made.watcher == nullptr)
         return;
     // The nearest folder on the way that exists is watched for the next step.
     QString folder = QFileInfo(made.nssdb).path();
@@ -176,6 +188,26 @@ void removeFolder(const QString& path)
         QDir(path).removeRecursively();
 }
 
+// What the run made; `watch` as for lookForDatabase().
+void removeMade(bool watch)
+{
+    if (g_folders == nullptr)
+        return;
+    if (!g_folders->privateFolder.isEmpty())
+        removeFolder(g_folders->privateFolder);
+    lookForDatabase(*g_folders, watch);
+    if (g_folders->database == Database::Ours) {
+        removeFolder(g_folders->nssdb);
+        if (g_folders->pkiMade)
+            QDir().rmdir(QFileInfo(g_folders->nssdb).path()); // only when empty
+    }
+}
+
+void removeOnSignal()
+{
+    removeMade(false);
+}
+
 } // namespace
 
 namespace EngineFolders {
@@ -199,16 +231,7 @@ void removeProfileFolder(const QString& folder)
 
 void removeAll()
 {
-    if (g_folders == nullptr)
-        return;
-    if (!g_folders->privateFolder.isEmpty())
-        removeFolder(g_folders->privateFolder);
-    lookForDatabase(*g_folders);
-    if (g_folders->database == Database::Ours) {
-        removeFolder(g_folders->nssdb);
-        if (g_folders->pkiMade)
-            QDir().rmdir(QFileInfo(g_folders->nssdb).path()); // only when empty
-    }
+    removeMade(true);
 }
 
 QString certificateDatabase()

@@ -10,7 +10,9 @@
 // does. The certificate database is removed only when this run made it: it
 // was missing when the engine started, it holds nothing NSS does not make,
 // and when its first database file appeared the program itself had it open. Both go when the
-// program ends, by Exit or by SIGTERM, SIGINT, SIGHUP or SIGQUIT.
+// program ends, by Exit or by SIGTERM, SIGINT, SIGHUP or SIGQUIT; on a
+// signal they go from a thread of their own, however busy the interface
+// thread is.
 namespace EngineFolders {
 
 // A new empty folder for one profile, inside the run's private folder; empty

@@ -8,7 +8,8 @@
 // From the environment: CUPS_SERVER, the private scheduler that File > Print
 // prints to, and RUVUD_SCENARIO_CUPS_SPOOL, that scheduler's spool folder
 // where the job must arrive. Two shorter runs: RUVUD_SCENARIO_UNTIL_TERM opens
-// the browser's pages and then waits for SIGTERM; RUVUD_SCENARIO_EXIT_DURING
+// the browser's pages and then waits for SIGTERM (with RUVUD_SCENARIO_STALL,
+// its interface thread stuck); RUVUD_SCENARIO_EXIT_DURING
 // ("loading" or "box") opens the browser on a page that is still loading or
 // that holds a box of its own up, and then chooses File > Exit.
 // RUVUD_SCENARIO_PRINT_STALL prints to a scheduler that never answers the
@@ -34,8 +35,10 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "games/gamecatalogue.h"
 #include "loopbackserver.h"
@@ -103,6 +106,9 @@ public:
             browser(KeepOpen::Yes);
             std::fprintf(stdout, "%s\n", g_failedSteps == 0 ? "waiting" : "failed");
             std::fflush(stdout);
+            // The interface thread stuck for good, as in a page's huge box.
+            while (qEnvironmentVariableIsSet("RUVUD_SCENARIO_STALL"))
+                std::this_thread::sleep_for(std::chrono::seconds(1));
             return;
         }
         luckText();

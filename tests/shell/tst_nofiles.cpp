@@ -67,13 +67,16 @@ void TestNoFiles::runLeavesNothing_data()
     QTest::addColumn<int>("endingSignal"); // 0: the run ends by File > Exit
     // What the run meets besides: nothing, "emptyHome", "foreignDatabase"
     // (another program makes ~/.pki/nssdb), "printStall" (the printing
-    // system never answers the page's submission).
+    // system never answers the page's submission), "stall" (the interface
+    // thread is stuck when the signal comes).
     QTest::addColumn<QString>("variant");
     QTest::newRow("every command, then File > Exit") << 0 << QString();
     QTest::newRow("SIGTERM with the browser open") << int(SIGTERM) << QString();
     QTest::newRow("SIGINT with the browser open") << int(SIGINT) << QString();
     QTest::newRow("SIGHUP with the browser open") << int(SIGHUP) << QString();
     QTest::newRow("SIGQUIT with the browser open") << int(SIGQUIT) << QString();
+    QTest::newRow("SIGTERM with the interface thread stuck")
+        << int(SIGTERM) << QStringLiteral("stall");
     // The engine then keeps its certificate database in the temporary folder.
     QTest::newRow("HOME empty, File > Exit") << 0 << QStringLiteral("emptyHome");
     QTest::newRow("certificate database made by another program, File > Exit")
@@ -97,6 +100,8 @@ void TestNoFiles::runLeavesNothing()
     env.insert(QStringLiteral("RUVUD_SCENARIO_CUPS_SPOOL"), m_cups.spoolPath());
     if (terminated)
         env.insert(QStringLiteral("RUVUD_SCENARIO_UNTIL_TERM"), QStringLiteral("1"));
+    if (variant == QLatin1String("stall"))
+        env.insert(QStringLiteral("RUVUD_SCENARIO_STALL"), QStringLiteral("1"));
     if (emptyHome)
         env.insert(QStringLiteral("HOME"), QString());
     if (printStall) {
@@ -142,7 +147,9 @@ void TestNoFiles::runLeavesNothing()
     printed += program.readAllStandardOutput();
     const QString said = QString::fromLocal8Bit(program.readAllStandardError());
     const bool succeeded = terminated
+        // Ended by that signal, not by the alarm that backs the clean-up up.
         ? ended && printed.startsWith("waiting") && program.exitStatus() == QProcess::CrashExit
+            && program.exitCode() == endingSignal
         : ended && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
     if (!succeeded) {
         // In full: a failure message of the test is cut short.
