@@ -12,6 +12,8 @@
 // its interface thread stuck); RUVUD_SCENARIO_EXIT_DURING
 // ("loading" or "box") opens the browser on a page that is still loading or
 // that holds a box of its own up, and then chooses File > Exit.
+// RUVUD_SCENARIO_BROWSER_REFUSED follows a link where the browser cannot
+// start, then chooses File > Exit.
 // RUVUD_SCENARIO_PRINT_STALL prints to a scheduler that never answers the
 // page's submission, then chooses File > Exit.
 // RUVUD_SCENARIO_FOREIGN_FILE names a file that another program makes while
@@ -93,6 +95,11 @@ public:
         if (const QString during = qEnvironmentVariable("RUVUD_SCENARIO_EXIT_DURING");
             !during.isEmpty()) {
             exitDuring(during);
+            return;
+        }
+        if (qEnvironmentVariableIsSet("RUVUD_SCENARIO_BROWSER_REFUSED")) {
+            browserRefused();
+            exitProgram();
             return;
         }
         if (qEnvironmentVariableIsSet("RUVUD_SCENARIO_PRINT_STALL")) {
@@ -338,6 +345,34 @@ private:
         check(step, waitFor([&] { return jobs() == before + 1; }, 15000),
             QStringLiteral("%1 new jobs reached the printer, not 1").arg(jobs() - before));
         m_boxes.clear();
+    }
+
+    // The browser cannot be started here: a link says so in its box, and the
+    // program goes on.
+    void browserRefused()
+    {
+        const char* step = "browser refused";
+        m_boxes.clear();
+        Web::Testing::setSiteHost(Web::Site::Results, m_server.host());
+        if (!openGame(step, 1))
+            return;
+        click(step, QStringLiteral("imglotto649"));
+        check(step, BrowserLoader::window() == nullptr, QStringLiteral("a browser opened"));
+        const bool told = m_boxes.count() == 1
+            && m_boxes.last().title == QLatin1String("Web Browser")
+            && m_boxes.last().text.startsWith(QLatin1String(
+                "The built-in web browser could not be started, so the page cannot be shown."));
+        check(step, told,
+            QStringLiteral("%1 boxes, the last \"%2\"")
+                .arg(m_boxes.count())
+                .arg(m_boxes.count() > 0 ? m_boxes.last().text : QString()));
+        if (told)
+            std::fprintf(stdout, "told: %s\n",
+                qPrintable(QString(m_boxes.last().text).replace(u'\r', u' ')));
+        m_boxes.clear();
+        // The program goes on: a draw on the panel the link was on.
+        click(step, QStringLiteral("cmdgenerate_1"));
+        backToMenu(step, 1);
     }
 
     // The printing system takes the page's submission and never answers: the
