@@ -12,6 +12,8 @@
 // its interface thread stuck); RUVUD_SCENARIO_EXIT_DURING
 // ("loading" or "box") opens the browser on a page that is still loading or
 // that holds a box of its own up, and then chooses File > Exit.
+// RUVUD_SCENARIO_PAGE ("https" or "camera") opens the browser on that one
+// page, then chooses File > Exit (or, with RUVUD_SCENARIO_UNTIL_TERM, waits).
 // RUVUD_SCENARIO_BROWSER_REFUSED follows a link where the browser cannot
 // start, then chooses File > Exit.
 // RUVUD_SCENARIO_PRINT_STALL prints to a scheduler that never answers the
@@ -110,12 +112,20 @@ public:
         if (qEnvironmentVariableIsSet("RUVUD_SCENARIO_UNTIL_TERM")) {
             // Only the browser's pages, then the window stays open until the
             // test ends the run with SIGTERM.
-            browser(KeepOpen::Yes);
+            if (const QString page = qEnvironmentVariable("RUVUD_SCENARIO_PAGE"); !page.isEmpty())
+                onePage(page, KeepOpen::Yes);
+            else
+                browser(KeepOpen::Yes);
             std::fprintf(stdout, "%s\n", g_failedSteps == 0 ? "waiting" : "failed");
             std::fflush(stdout);
             // The interface thread stuck for good, as in a page's huge box.
             while (qEnvironmentVariableIsSet("RUVUD_SCENARIO_STALL"))
                 std::this_thread::sleep_for(std::chrono::seconds(1));
+            return;
+        }
+        if (const QString page = qEnvironmentVariable("RUVUD_SCENARIO_PAGE"); !page.isEmpty()) {
+            onePage(page, KeepOpen::No);
+            exitProgram();
             return;
         }
         luckText();
@@ -345,6 +355,53 @@ private:
         check(step, waitFor([&] { return jobs() == before + 1; }, 15000),
             QStringLiteral("%1 new jobs reached the printer, not 1").arg(jobs() - before));
         m_boxes.clear();
+    }
+
+    // The browser on one page that asks for more than a page shows: "https"
+    // (whose certificate is refused) or "camera" (the camera and the
+    // microphone, refused or left unanswered); then it is closed.
+    void onePage(const QString& page, KeepOpen keepOpen)
+    {
+        const char* step = "one page";
+        QPointer<QWidget> window = openResultsPage(step);
+        if (window == nullptr)
+            return;
+        auto* address = window->findChild<QComboBox*>(QStringLiteral("cboAddress"));
+        if (!check(step, address != nullptr, QStringLiteral("no address box")))
+            return;
+        const bool secure = page == QLatin1String("https");
+        if (secure && !check(step, m_secure.isListening(), m_secure.problem()))
+            return;
+        m_server.addPage(QStringLiteral("/camera"), QStringLiteral("Camera"),
+            QStringLiteral("<script>function answered(how) { location.href = '/answered-' + how; }"
+                           "try { navigator.mediaDevices.getUserMedia({ audio: true, video: true })"
+                           ".then(function() { answered('granted'); },"
+                           " function() { answered('refused'); }); }"
+                           " catch (e) { answered('nothing'); }</script>"));
+        address->setFocus();
+        address->setEditText(secure ? m_secure.url(QStringLiteral("/secure"))
+                                    : m_server.url(QStringLiteral("/camera")));
+        QTest::keyClick(address, Qt::Key_Return);
+        const bool ended = waitFor(
+            [&] {
+                if (!window)
+                    return false;
+                const QString title = window->windowTitle();
+                return secure ? m_secure.connections() > 0 && !title.isEmpty()
+                        && title != QLatin1String("Working...")
+                        && title != QLatin1String("Page /ruvud649.html")
+                              : title.startsWith(QLatin1String("Page /answered-"));
+            },
+            PageWait);
+        check(step, ended && !window->windowTitle().endsWith(QLatin1String("granted")),
+            QStringLiteral("the page did not end as it should: ")
+                + (window ? window->windowTitle() : QStringLiteral("(closed)")));
+        if (keepOpen == KeepOpen::Yes)
+            return;
+        window->close();
+        check(step, waitFor([&] { return window.isNull() && BrowserLoader::window() == nullptr; }),
+            QStringLiteral("the browser did not go when closed"));
+        backToMenu(step, 1);
     }
 
     // The browser cannot be started here: a link says so in its box, and the

@@ -83,7 +83,45 @@ void TestNoFiles::runLeavesNothing_data()
         << 0 << QStringLiteral("foreignDatabase");
     QTest::newRow("Print stalls at the submission, then File > Exit")
         << 0 << QStringLiteral("printStall");
+    // Shorter runs: the browser on one page, then File > Exit.
+    QTest::newRow("HOME on a full file system, an https page") << 0 << QStringLiteral("fullHome");
+    QTest::newRow("XDG_RUNTIME_DIR unset, a page asks for the camera")
+        << 0 << QStringLiteral("noRuntime");
+    QTest::newRow("a page asks for the camera and the microphone") << 0 << QStringLiteral("camera");
 }
+
+namespace {
+
+// How this test may mount a file system of its own that no other process
+// sees: in a private mount namespace, as root or as the root of a user
+// namespace; empty where neither is allowed.
+QStringList privateMountCommand()
+{
+    for (const QStringList& command :
+        { QStringList { "unshare", "--mount", "--propagation", "private" },
+            QStringList { "unshare", "--user", "--map-root-user", "--mount" } }) {
+        QProcess probe;
+        probe.start(command.first(), command.mid(1) + QStringList { "true" });
+        if (probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit
+            && probe.exitCode() == 0)
+            return command;
+    }
+    return {};
+}
+
+// Runs the driver with its home on a small file system that is full: a
+// tmpfs filled up, in a private mount namespace, which goes with the run;
+// before it goes, what is left in the home besides the filling is printed
+// as lines "left: home/<path>".
+const char FullHomeScript[] = R"(home=$1; shift
+mount -t tmpfs -o size=256k,mode=0700 tmpfs "$home" || exit 97
+dd if=/dev/zero of="$home/.filling" bs=4k 2>/dev/null
+"$@"; status=$?
+find "$home" -mindepth 1 ! -path "$home/.filling" | sed "s|^$home|left: home|"
+exit $status
+)";
+
+} // namespace
 
 void TestNoFiles::runLeavesNothing()
 {
@@ -92,6 +130,14 @@ void TestNoFiles::runLeavesNothing()
     const bool emptyHome = variant == QLatin1String("emptyHome");
     const bool foreignDatabase = variant == QLatin1String("foreignDatabase");
     const bool printStall = variant == QLatin1String("printStall");
+    const bool fullHome = variant == QLatin1String("fullHome");
+    QStringList mount;
+    if (fullHome) {
+        mount = privateMountCommand();
+        if (mount.isEmpty())
+            QSKIP("no private mount namespace here (unshare --mount, as root or in a user "
+                  "namespace), so no full file system for the home");
+    }
     const bool terminated = endingSignal != 0;
     const EmptyFolders folders;
     QVERIFY(folders.isValid());
@@ -100,8 +146,11 @@ void TestNoFiles::runLeavesNothing()
     env.insert(QStringLiteral("RUVUD_SCENARIO_CUPS_SPOOL"), m_cups.spoolPath());
     if (terminated)
         env.insert(QStringLiteral("RUVUD_SCENARIO_UNTIL_TERM"), QStringLiteral("1"));
-    if (variant == QLatin1String("stall"))
+    if (variant == QLatin1String("stall")) {
+        // The https page alone, for its certificate database.
         env.insert(QStringLiteral("RUVUD_SCENARIO_STALL"), QStringLiteral("1"));
+        env.insert(QStringLiteral("RUVUD_SCENARIO_PAGE"), QStringLiteral("https"));
+    }
     if (emptyHome)
         env.insert(QStringLiteral("HOME"), QString());
     if (printStall) {
@@ -110,6 +159,12 @@ void TestNoFiles::runLeavesNothing()
         env.insert(QStringLiteral("CUPS_SERVER"), m_cups.stallingSocketPath());
         env.insert(QStringLiteral("RUVUD_SCENARIO_PRINT_STALL"), QStringLiteral("1"));
     }
+    if (fullHome)
+        env.insert(QStringLiteral("RUVUD_SCENARIO_PAGE"), QStringLiteral("https"));
+    if (variant == QLatin1String("noRuntime") || variant == QLatin1String("camera"))
+        env.insert(QStringLiteral("RUVUD_SCENARIO_PAGE"), QStringLiteral("camera"));
+    if (variant == QLatin1String("noRuntime"))
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     // Made while the browser is open, before its first https page.
     const QString foreign = folders.path("home") + QStringLiteral("/.pki/nssdb/another-program");
     if (foreignDatabase)
@@ -125,7 +180,14 @@ void TestNoFiles::runLeavesNothing()
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(folders.path("work"));
     program.setProcessChannelMode(QProcess::SeparateChannels);
-    program.start(QStringLiteral(RUVUD_SCENARIO_DRIVER), {});
+    if (fullHome) {
+        program.start(mount.first(),
+            mount.mid(1)
+                + QStringList { "sh", "-c", QString::fromLatin1(FullHomeScript), "sh",
+                    folders.path("home"), QStringLiteral(RUVUD_SCENARIO_DRIVER) });
+    } else {
+        program.start(QStringLiteral(RUVUD_SCENARIO_DRIVER), {});
+    }
     QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
     QByteArray printed;
     if (terminated) {
@@ -165,8 +227,9 @@ void TestNoFiles::runLeavesNothing()
         qPrintable(QStringLiteral("the run failed (status %1); its output is above\n%2")
                        .arg(program.exitCode())
                        .arg(failedSteps.join(u'\n'))));
+    const bool printsAPage = variant.isEmpty() || foreignDatabase || emptyHome;
     if (!terminated)
-        QCOMPARE(m_cups.jobDocuments().size(), printedBefore + (printStall ? 0 : 1));
+        QCOMPARE(m_cups.jobDocuments().size(), printedBefore + (printsAPage ? 1 : 0));
 
     if (foreignDatabase)
         QVERIFY2(QFileInfo::exists(foreign), "the certificate database of another program went");
@@ -174,6 +237,11 @@ void TestNoFiles::runLeavesNothing()
     // Everything below the root, except the folders made above and what the
     // other program made.
     QStringList entries = folders.leftovers();
+    // What was left on the full file system, as the run listed it.
+    for (const QString& line : QString::fromLocal8Bit(printed).split(u'\n')) {
+        if (line.startsWith(QLatin1String("left: ")))
+            entries << line.mid(6);
+    }
     if (foreignDatabase)
         entries.removeIf([](const QString& entry) { return entry.startsWith("home/.pki"); });
     QStringList listing, unexpected;
