@@ -13,6 +13,9 @@ packages=(
     # libraries: the random engine, the benchmarks, and the X connection the
     # window titles are written on
     libpcg-cpp-dev libbenchmark-dev libxcb1-dev
+    # the printing library, which File > Print hands its page to itself, so
+    # that a queue's refusal is seen and no copy of the page goes to disk
+    libcups2-dev
     # printing to a private scheduler and reading back what was printed
     cups cups-client poppler-utils
     # fonts: metric twins and free look-alikes of the faces the windows use

@@ -1,8 +1,12 @@
 #include "longrunwrapping.h"
 
+#include <QEvent>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QStyleHints>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 
 namespace {
 
@@ -32,6 +36,33 @@ LongRunWrapping::LongRunWrapping(QPlainTextEdit* box)
 {
     connect(box->document(), &QTextDocument::contentsChange, this,
         [this](int position, int, int added) { contentsChanged(position, added); });
+    box->installEventFilter(this);
+}
+
+LongRunWrapping::~LongRunWrapping()
+{
+    if (m_flashTime >= 0)
+        QGuiApplication::styleHints()->setCursorFlashTime(m_flashTime);
+}
+
+bool LongRunWrapping::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_box && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        QTimer::singleShot(0, this, [this] { updateCursor(); });
+    return false;
+}
+
+void LongRunWrapping::updateCursor()
+{
+    const bool steady = m_box->hasFocus() && m_hasLongRun;
+    QStyleHints* hints = QGuiApplication::styleHints();
+    if (steady && m_flashTime < 0) {
+        m_flashTime = hints->cursorFlashTime();
+        hints->setCursorFlashTime(0);
+    } else if (!steady && m_flashTime >= 0) {
+        hints->setCursorFlashTime(m_flashTime);
+        m_flashTime = -1;
+    }
 }
 
 // A change can make a long run only in the paragraphs it touches; the one
@@ -45,6 +76,8 @@ void LongRunWrapping::contentsChanged(int position, int added)
             m_longRun.setPosition(block.position());
             if (m_box->wordWrapMode() != QTextOption::WrapAnywhere)
                 m_box->setWordWrapMode(QTextOption::WrapAnywhere);
+            m_hasLongRun = true;
+            updateCursor();
             return;
         }
         if (block == last)
@@ -61,4 +94,6 @@ void LongRunWrapping::contentsChanged(int position, int added)
         }
     }
     m_box->setWordWrapMode(m_ownMode);
+    m_hasLongRun = false;
+    updateCursor();
 }

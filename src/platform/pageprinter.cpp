@@ -2,14 +2,18 @@
 
 #include "platform/product.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTimer>
 
 #include <condition_variable>
+#include <cups/cups.h>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -18,26 +22,30 @@
 
 namespace {
 
-PagePrinter::Result printOnDefaultPrinter(const QImage& page)
+// The page as a PDF document in memory, laid out as the printer lays out
+// its pages: its default paper and margins, landscape when the picture is
+// wider than high, scaled to the printable area and centred there.
+QByteArray pageDocument(const QPrinterInfo& info, const QImage& page)
 {
-    using PagePrinter::Result;
-
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
-        return Result::NoPrinter;
-
+    // Only asked for its page layout: a printer that is never painted on
+    // writes nothing.
     QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(Product::name());
-    printer.setCopyCount(1);
-    // A queue that tells nothing of its colours defaults to grey.
-    printer.setColorMode(QPrinter::Color);
-    printer.setPageOrientation(
+    QPageLayout layout = printer.pageLayout();
+    layout.setOrientation(
         page.width() > page.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
 
+    QByteArray document;
+    QBuffer out(&document);
+    out.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&out);
+    writer.setTitle(Product::name());
+    writer.setCreator(Product::name());
+    writer.setResolution(printer.resolution());
+    writer.setPageLayout(layout);
     QPainter painter;
-    if (!painter.begin(&printer))
-        return Result::Failed;
-    // Without full-page mode the painter's origin is the printable area's corner.
+    if (!painter.begin(&writer))
+        return QByteArray();
+    // The painter's origin is the printable area's corner.
     const QRect printable = painter.viewport();
     QSize size = page.size();
     size.scale(printable.size(), Qt::KeepAspectRatio);
@@ -46,8 +54,50 @@ PagePrinter::Result printOnDefaultPrinter(const QImage& page)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, page);
     if (!painter.end())
+        return QByteArray();
+    return document;
+}
+
+// Hands the document to the printing system as one job, straight from
+// memory: no copy of the page goes to disk, and a queue that refuses the job
+// (or a server that fails it) is seen as a failure.
+bool submit(const QString& printerName, const QByteArray& document)
+{
+    // An instance ("queue/instance") prints on its queue.
+    const QByteArray queue = printerName.section(u'/', 0, 0).toLocal8Bit();
+    const QByteArray title = Product::name().toUtf8();
+    const int job
+        = cupsCreateJob(CUPS_HTTP_DEFAULT, queue.constData(), title.constData(), 0, nullptr);
+    if (job <= 0)
+        return false;
+    if (cupsStartDocument(
+            CUPS_HTTP_DEFAULT, queue.constData(), job, title.constData(), CUPS_FORMAT_PDF, 1)
+        != HTTP_STATUS_CONTINUE) {
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.constData(), job, 0);
+        return false;
+    }
+    const bool written = cupsWriteRequestData(CUPS_HTTP_DEFAULT, document.constData(),
+                             static_cast<size_t>(document.size()))
+        == HTTP_STATUS_CONTINUE;
+    const bool finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.constData()) == IPP_STATUS_OK;
+    if (!written || !finished) {
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.constData(), job, 0);
+        return false;
+    }
+    return true;
+}
+
+PagePrinter::Result printOnDefaultPrinter(const QImage& page)
+{
+    using PagePrinter::Result;
+
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return Result::NoPrinter;
+    const QByteArray document = pageDocument(info, page);
+    if (document.isEmpty())
         return Result::Failed;
-    return printer.printerState() == QPrinter::Error ? Result::Failed : Result::Printed;
+    return submit(info.printerName(), document) ? Result::Printed : Result::Failed;
 }
 
 // One page on its way, shared by the interface thread and the print thread.

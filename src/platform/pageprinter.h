@@ -13,7 +13,8 @@ namespace PagePrinter {
 enum class Result {
     Printed, // the page went to the printer
     NoPrinter, // no default printer is set up
-    Failed, // the printer could not be opened, reported an error, or did not answer in time
+    Failed, // the printer could not be opened, refused the job or reported an error, or did
+            // not answer in time
 };
 
 // Scales the picture to fit the page's printable area, keeping its
@@ -22,7 +23,11 @@ enum class Result {
 // at a time, so that a print server that never answers cannot hold the
 // program up; `done` runs on the interface thread, unless `context` has gone
 // by then, with the outcome: Failed when the page has not been taken within
-// the time limit. A handler a test puts in place calls `done` itself.
+// the time limit. The page is made a PDF document in memory and handed to the
+// printing system as one job, so a queue that refuses it is reported as
+// Failed and no copy of the page is ever written to disk, even when the
+// printing system never takes it. A handler a test puts in place calls
+// `done` itself.
 extern Seam<void(const QImage& page, QObject* context, std::function<void(Result)> done)> print;
 
 // How long a page may take to reach the printing system.

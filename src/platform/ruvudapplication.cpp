@@ -1,11 +1,15 @@
 #include "ruvudapplication.h"
 
+#include "endingsignals.h"
 #include "failure.h"
 #include "platform/product.h"
 #include "programstyle.h"
 #include "sharedglcontext.h"
 #include "waylandwindows.h"
 #include "windowtitles.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +60,31 @@ void keepSessionBusFromStarting()
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
+// Without XDG_RUNTIME_DIR the toolkit makes a runtime folder of its own in
+// the temporary folder at start (and the libraries the web engine loads put
+// theirs in it), which would stay after the run. The run gets a private one
+// instead, removed when it ends, by Exit or by a signal.
+QByteArray g_runtimeFolder;
+
+void removeRuntimeFolder()
+{
+    if (!g_runtimeFolder.isEmpty())
+        QDir(QString::fromLocal8Bit(g_runtimeFolder)).removeRecursively();
+}
+
+void providePrivateRuntimeFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") || !g_runtimeFolder.isEmpty())
+        return;
+    QByteArray pattern = QFile::encodeName(QDir::tempPath()) + "/ruvud-runtime-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) // made for the owner alone, as it must be
+        return;
+    g_runtimeFolder = pattern;
+    qputenv("XDG_RUNTIME_DIR", g_runtimeFolder);
+    std::atexit(removeRuntimeFolder);
+    EndingSignals::onSignal(removeRuntimeFolder);
+}
+
 } // namespace
 
 RuvudApplication::RuvudApplication(int& argc, char** argv)
@@ -87,6 +116,7 @@ void RuvudApplication::prepare()
     // shaders in the user's cache folder: the program stores nothing.
     qputenv("MESA_SHADER_CACHE_DISABLE", "true");
     qputenv("QT_DISABLE_SHADER_DISK_CACHE", "1");
+    providePrivateRuntimeFolder();
     keepSessionBusFromStarting();
     WaylandWindows::prepare();
     if (!g_watchingStart)

@@ -12,6 +12,8 @@
 #include <QLibrary>
 #include <QWidget>
 
+#include <algorithm>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -22,6 +24,41 @@ RuvudBrowserGoToStart g_goToStart = nullptr;
 
 // The name the window is kept by.
 const QString WindowName = QStringLiteral("frmBrowser");
+
+// The web engine keeps many files open at once (its processes' channels,
+// shared memory, sockets) and ends the program when it cannot open one more.
+// Measured with a page open: 58 open files in the process on the offscreen
+// platform, 62 on an X11 desktop; a limit of 56 ended the program at the
+// first link there, 48 on the offscreen platform. It is given room for
+// EngineFiles more files than are open already.
+constexpr rlim_t EngineFiles = 256;
+
+// Raises the limit of open files (the soft limit, up to the hard limit)
+// where it leaves the engine too little room; tells why the engine cannot
+// start when even that is not enough, or empty.
+QString fileLimitProblem()
+{
+    rlimit limit = {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return QString();
+    const auto open = static_cast<rlim_t>(
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+    const rlim_t wanted = open + EngineFiles;
+    if (limit.rlim_cur >= wanted)
+        return QString();
+    rlimit raised = limit;
+    raised.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(limit.rlim_max, wanted);
+    if (raised.rlim_cur > limit.rlim_cur && ::setrlimit(RLIMIT_NOFILE, &raised) == 0)
+        limit = raised;
+    if (limit.rlim_cur >= wanted)
+        return QString();
+    return QStringLiteral("This program may have only %1 files open at once (the limit of open "
+                          "files); the web engine needs room for %2 more than the %3 it has "
+                          "open.")
+        .arg(limit.rlim_cur)
+        .arg(EngineFiles)
+        .arg(open);
+}
 
 // Opens the module once; on failure returns false with the reason.
 bool openModule(QString& problem)
@@ -48,6 +85,10 @@ bool openModule(QString& problem)
             qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
         }
     }
+
+    problem = fileLimitProblem();
+    if (!problem.isEmpty())
+        return false;
 
     // The web engine draws with contexts that share one OpenGL context; it
     // must exist before the engine is loaded.

@@ -23,21 +23,64 @@ void showBrowserAsWindow()
 
 Q_CONSTRUCTOR_FUNCTION(showBrowserAsWindow)
 
+namespace {
+
+// The first of `places` that holds `file` (a program when `program`), or empty.
+QString firstHolding(const QStringList& places, const QString& file, bool program)
+{
+    for (const QString& place : places) {
+        const QFileInfo found(QDir(place).filePath(file));
+        if (!place.isEmpty() && found.isFile() && (!program || found.isExecutable()))
+            return found.filePath();
+    }
+    return QString();
+}
+
+} // namespace
+
 extern "C" Q_DECL_EXPORT const char* ruvud_browser_problem()
 {
-    // The engine renders in a helper process; without it, it would end the program.
-    static const QByteArray fromEnvironment = qgetenv("QTWEBENGINEPROCESS_PATH");
-    const QStringList places {
-        QString::fromLocal8Bit(fromEnvironment),
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("QtWebEngineProcess")),
-        QDir(QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath))
-            .filePath(QStringLiteral("QtWebEngineProcess")),
-    };
-    for (const QString& place : places) {
-        if (!place.isEmpty() && QFileInfo(place).isExecutable())
-            return nullptr;
+    // Where the engine itself looks: a place named in its variable is the
+    // only one it tries, and without the file there it ends the program.
+    static QByteArray problem;
+    const QString helper = QStringLiteral("QtWebEngineProcess");
+    const QString processFromEnvironment = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
+    // The engine renders in a helper process.
+    const bool helperFound = processFromEnvironment.isEmpty()
+        ? !firstHolding({ QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath),
+                            QCoreApplication::applicationDirPath() },
+            helper, true)
+               .isEmpty()
+        : QFileInfo(processFromEnvironment).isFile()
+            && QFileInfo(processFromEnvironment).isExecutable();
+    if (!helperFound) {
+        problem = (processFromEnvironment.isEmpty()
+                ? QStringLiteral(
+                    "The web engine's helper program QtWebEngineProcess was not found.")
+                : QStringLiteral("The web engine's helper program was not found at %1 "
+                                 "(QTWEBENGINEPROCESS_PATH).")
+                      .arg(processFromEnvironment))
+                      .toUtf8();
+        return problem.constData();
     }
-    return "The web engine's helper program QtWebEngineProcess was not found.";
+    // Its resources: the pages, pictures and texts it shows.
+    const QString resources = QStringLiteral("qtwebengine_resources.pak");
+    const QString resourcesFromEnvironment = qEnvironmentVariable("QTWEBENGINE_RESOURCES_PATH");
+    const QString dataPath = QLibraryInfo::path(QLibraryInfo::DataPath);
+    const QStringList resourcePlaces = resourcesFromEnvironment.isEmpty()
+        ? QStringList { dataPath + QStringLiteral("/resources"), dataPath,
+              QCoreApplication::applicationDirPath() }
+        : QStringList { resourcesFromEnvironment };
+    if (firstHolding(resourcePlaces, resources, false).isEmpty()) {
+        problem = (resourcesFromEnvironment.isEmpty()
+                ? QStringLiteral("The web engine's resources (%1) were not found.").arg(resources)
+                : QStringLiteral("The web engine's resources (%1) were not found in %2 "
+                                 "(QTWEBENGINE_RESOURCES_PATH).")
+                      .arg(resources, resourcesFromEnvironment))
+                      .toUtf8();
+        return problem.constData();
+    }
+    return nullptr;
 }
 
 extern "C" Q_DECL_EXPORT QWidget* ruvud_browser_create()

@@ -54,6 +54,12 @@ protected:
     bool javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) override;
     bool javaScriptPrompt(const QUrl& securityOrigin, const QString& msg,
         const QString& defaultValue, QString* result) override;
+    // A page's console messages are the page's own business: none reaches
+    // the program's error output, which a desktop may keep in a file.
+    void javaScriptConsoleMessage(
+        JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override
+    {
+    }
 
 private:
     // Runs a box of the page and waits for it; false when it was cancelled,

@@ -1,20 +1,18 @@
 #include "enginefolders.h"
 
+#include "platform/endingsignals.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QPointer>
-#include <QSocketNotifier>
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
-#include <iterator>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -23,6 +21,11 @@ enum class Database {
     NotOurs, // it was there before the engine started, or someone else made it
     NotYet, // missing so far
     Ours, // it appeared while this process had it open
+    // It appeared while this process did not have it open, holding nothing
+    // NSS does not make: another program's, or one the engine could not
+    // write (a full disk), which NSS leaves as empty files. Removed at the
+    // end only when every file in it is still empty.
+    Unwritten,
 };
 
 struct Folders {
@@ -31,54 +34,25 @@ struct Folders {
     QString nssdb;
     Database database = Database::NotOurs;
     bool pkiMade = false; // its .pki folder did not exist either
+    // The sound library's folder in the runtime folder, which it makes when
+    // a page asks for the microphone; removed at the end if it was missing
+    // when the engine started and is still empty.
+    QString pulse;
+    bool pulseMade = false;
     QPointer<QFileSystemWatcher> watcher; // goes with the application object
 };
 
 Folders* g_folders = nullptr;
 
-// The signals that end the program by default and that a user sends: the
-// folders go first, then the signal takes its course as before. A signal the
-// program was started with ignored (nohup) stays ignored.
-constexpr int EndingSignals[] = { SIGTERM, SIGINT, SIGHUP, SIGQUIT };
-int g_signalPipe[2] = { -1, -1 };
-struct sigaction g_previous[std::size(EndingSignals)] = {};
+void removeOnSignal();
 
-void onEndingSignal(int number)
+// What NSS makes in its database folder.
+bool isNssFile(const QString& name)
 {
-    // The clean-up runs in the event loop; should that loop be stuck, the
-    // alarm's default action still ends the program a few seconds later.
-    ::alarm(5);
-    const auto byte = static_cast<char>(number);
-    [[maybe_unused]] const auto written = ::write(g_signalPipe[1], &byte, 1);
-}
-
-void watchEndingSignals()
-{
-    if (::pipe(g_signalPipe) != 0)
-        return;
-    auto* notifier
-        = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
-        char byte = 0;
-        const int number = ::read(g_signalPipe[0], &byte, 1) == 1 ? byte : SIGTERM;
-        EngineFolders::removeAll();
-        for (std::size_t i = 0; i < std::size(EndingSignals); ++i) {
-            if (EndingSignals[i] == number)
-                ::sigaction(number, &g_previous[i], nullptr);
-        }
-        std::raise(number);
-    });
-    for (std::size_t i = 0; i < std::size(EndingSignals); ++i) {
-        struct sigaction action = {};
-        action.sa_handler = onEndingSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        struct sigaction previous = {};
-        ::sigaction(EndingSignals[i], nullptr, &previous);
-        if (previous.sa_handler == SIG_IGN)
-            continue;
-        ::sigaction(EndingSignals[i], &action, &g_previous[i]);
-    }
+    static const QStringList nssFiles { QStringLiteral("pkcs11.txt"), QStringLiteral("cert9.db"),
+        QStringLiteral("key4.db"), QStringLiteral("cert9.db-journal"),
+        QStringLiteral("key4.db-journal") };
+    return nssFiles.contains(name);
 }
 
 // True when this process has a file inside `folder` open.
@@ -102,32 +76,34 @@ bool openHere(const QString& folder)
 // database appeared while this process did not have it open, was made by
 // another program and stays its own, even when the engine opens the database
 // in it later.
-void lookForDatabase(Folders& made)
+// Off the interface thread (`watch` false) the watcher is left alone.
+void lookForDatabase(Folders& made, bool watch = true)
 {
     if (made.database != Database::NotYet)
         return;
     const QDir database(made.nssdb);
     if (database.exists()) {
-        static const QStringList nssFiles { QStringLiteral("pkcs11.txt"),
-            QStringLiteral("cert9.db"), QStringLiteral("key4.db"),
-            QStringLiteral("cert9.db-journal"), QStringLiteral("key4.db-journal") };
         const QStringList entries = database.entryList(
             QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-        const bool foreign = std::any_of(entries.begin(), entries.end(),
-            [](const QString& entry) { return !nssFiles.contains(entry); });
+        const bool foreign = std::any_of(
+            entries.begin(), entries.end(), [](const QString& entry) { return !isNssFile(entry); });
         const bool hasDatabase = entries.contains(QStringLiteral("cert9.db"))
             || entries.contains(QStringLiteral("key4.db"));
+        if (!foreign && !hasDatabase && !watch)
+            return;
         if (!foreign && !hasDatabase && made.watcher != nullptr) {
             if (!made.watcher->directories().contains(made.nssdb))
                 made.watcher->addPath(made.nssdb);
             return; // its first database file decides
         }
-        made.database
-            = !foreign && hasDatabase && openHere(made.nssdb) ? Database::Ours : Database::NotOurs;
-        delete made.watcher.data();
+        made.database = foreign    ? Database::NotOurs
+            : openHere(made.nssdb) ? Database::Ours
+                                   : Database::Unwritten;
+        if (watch)
+            delete made.watcher.data();
         return;
     }
-    if (made.watcher == nullptr)
+    if (!watch || made.watcher == nullptr)
         return;
     // The nearest folder on the way that exists is watched for the next step.
     QString folder = QFileInfo(made.nssdb).path();
@@ -146,6 +122,10 @@ Folders& folders()
         return *g_folders;
     g_folders = new Folders;
     g_folders->nssdb = EngineFolders::certificateDatabase();
+    if (const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR"); !runtime.isEmpty()) {
+        g_folders->pulse = QDir(runtime).filePath(QStringLiteral("pulse"));
+        g_folders->pulseMade = !QFileInfo::exists(g_folders->pulse);
+    }
     if (!QFileInfo::exists(g_folders->nssdb)) {
         g_folders->database = Database::NotYet;
         g_folders->pkiMade = !QFileInfo::exists(QFileInfo(g_folders->nssdb).path());
@@ -164,8 +144,22 @@ Folders& folders()
     // After the application object and the engine are gone.
     std::atexit(EngineFolders::removeAll);
     if (QCoreApplication::instance() != nullptr)
-        watchEndingSignals();
+        EndingSignals::onSignal(removeOnSignal);
     return *g_folders;
+}
+
+// The folder holds files NSS makes alone, all of them empty.
+bool onlyEmptyNssFiles(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (!info.isDir() || info.isSymLink())
+        return false;
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    return std::all_of(entries.begin(), entries.end(), [](const QFileInfo& entry) {
+        return isNssFile(entry.fileName()) && entry.isFile() && !entry.isSymLink()
+            && entry.size() == 0;
+    });
 }
 
 // A folder made by the run, never one a link points through.
@@ -174,6 +168,31 @@ void removeFolder(const QString& path)
     const QFileInfo info(path);
     if (info.isDir() && !info.isSymLink())
         QDir(path).removeRecursively();
+}
+
+// What the run made; `watch` as for lookForDatabase().
+void removeMade(bool watch)
+{
+    if (g_folders == nullptr)
+        return;
+    if (!g_folders->privateFolder.isEmpty())
+        removeFolder(g_folders->privateFolder);
+    lookForDatabase(*g_folders, watch);
+    const bool unwritten
+        = (g_folders->database == Database::Unwritten || g_folders->database == Database::NotYet)
+        && onlyEmptyNssFiles(g_folders->nssdb);
+    if (g_folders->database == Database::Ours || unwritten) {
+        removeFolder(g_folders->nssdb);
+        if (g_folders->pkiMade)
+            QDir().rmdir(QFileInfo(g_folders->nssdb).path()); // only when empty
+    }
+    if (g_folders->pulseMade)
+        QDir().rmdir(g_folders->pulse); // only when empty
+}
+
+void removeOnSignal()
+{
+    removeMade(false);
 }
 
 } // namespace
@@ -199,16 +218,7 @@ void removeProfileFolder(const QString& folder)
 
 void removeAll()
 {
-    if (g_folders == nullptr)
-        return;
-    if (!g_folders->privateFolder.isEmpty())
-        removeFolder(g_folders->privateFolder);
-    lookForDatabase(*g_folders);
-    if (g_folders->database == Database::Ours) {
-        removeFolder(g_folders->nssdb);
-        if (g_folders->pkiMade)
-            QDir().rmdir(QFileInfo(g_folders->nssdb).path()); // only when empty
-    }
+    removeMade(true);
 }
 
 QString certificateDatabase()

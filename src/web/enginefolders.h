@@ -9,8 +9,13 @@
 // temporary folder of the run, made on first use; each goes when its profile
 // does. The certificate database is removed only when this run made it: it
 // was missing when the engine started, it holds nothing NSS does not make,
-// and when its first database file appeared the program itself had it open. Both go when the
-// program ends, by Exit or by SIGTERM, SIGINT, SIGHUP or SIGQUIT.
+// and when its first database file appeared the program itself had it open,
+// or NSS could not write it (a full disk): every file of it is empty. The
+// sound library's folder in the runtime folder, which a page's request for
+// the microphone makes, goes when it was missing before and is empty. All go when the
+// program ends, by Exit or by SIGTERM, SIGINT, SIGHUP or SIGQUIT; on a
+// signal they go from a thread of their own, however busy the interface
+// thread is.
 namespace EngineFolders {
 
 // A new empty folder for one profile, inside the run's private folder; empty

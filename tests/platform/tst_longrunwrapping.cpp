@@ -1,4 +1,6 @@
+#include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QStyleHints>
 #include <QTest>
 
 #include "platform/longrunwrapping.h"
@@ -14,6 +16,7 @@ private slots:
     void runsOfWhichLength_data();
     void runsOfWhichLength();
     void theBoxGetsItsOwnWrappingBack();
+    void theCursorHoldsStillWhileFocusedOnALongRun();
 };
 
 void TestLongRunWrapping::runsOfWhichLength_data()
@@ -51,6 +54,36 @@ void TestLongRunWrapping::theBoxGetsItsOwnWrappingBack()
     QCOMPARE(box.wordWrapMode(), QTextOption::WrapAnywhere);
     box.clear();
     QCOMPARE(box.wordWrapMode(), QTextOption::WordWrap);
+}
+
+// Each blink of the cursor redraws the paragraph of the run: while the box
+// has the focus and a long run, the cursor does not blink.
+void TestLongRunWrapping::theCursorHoldsStillWhileFocusedOnALongRun()
+{
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int flashTime = hints->cursorFlashTime();
+    QVERIFY(flashTime > 0);
+    QWidget window;
+    auto* box = new QPlainTextEdit(&window);
+    auto* other = new QPlainTextEdit(&window);
+    new LongRunWrapping(box);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    box->setFocus();
+    QTRY_VERIFY(box->hasFocus());
+    box->setPlainText(QString(LongRunWrapping::LongRun, u'w'));
+    QTRY_COMPARE(hints->cursorFlashTime(), 0);
+    other->setFocus();
+    QTRY_COMPARE(hints->cursorFlashTime(), flashTime);
+    box->setFocus();
+    QTRY_COMPARE(hints->cursorFlashTime(), 0);
+    box->clear();
+    QTRY_COMPARE(hints->cursorFlashTime(), flashTime);
+    box->setPlainText(QString(LongRunWrapping::LongRun, u'w'));
+    QTRY_COMPARE(hints->cursorFlashTime(), 0);
+    delete box;
+    QCOMPARE(hints->cursorFlashTime(), flashTime);
 }
 
 RUVUD_TEST_MAIN(TestLongRunWrapping)

@@ -8,9 +8,16 @@
 // From the environment: CUPS_SERVER, the private scheduler that File > Print
 // prints to, and RUVUD_SCENARIO_CUPS_SPOOL, that scheduler's spool folder
 // where the job must arrive. Two shorter runs: RUVUD_SCENARIO_UNTIL_TERM opens
-// the browser's pages and then waits for SIGTERM; RUVUD_SCENARIO_EXIT_DURING
+// the browser's pages and then waits for SIGTERM (with RUVUD_SCENARIO_STALL,
+// its interface thread stuck); RUVUD_SCENARIO_EXIT_DURING
 // ("loading" or "box") opens the browser on a page that is still loading or
 // that holds a box of its own up, and then chooses File > Exit.
+// RUVUD_SCENARIO_PAGE ("https" or "camera") opens the browser on that one
+// page, then chooses File > Exit (or, with RUVUD_SCENARIO_UNTIL_TERM, waits).
+// RUVUD_SCENARIO_BROWSER_REFUSED follows a link where the browser cannot
+// start, then chooses File > Exit.
+// RUVUD_SCENARIO_PRINT_STALL prints to a scheduler that never answers the
+// page's submission, then chooses File > Exit.
 // RUVUD_SCENARIO_FOREIGN_FILE names a file that another program makes while
 // the browser is open, before its first https page.
 
@@ -32,8 +39,10 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "games/gamecatalogue.h"
 #include "loopbackserver.h"
@@ -43,6 +52,7 @@
 #include "shell/frmabout.h"
 #include "shell/frmmain.h"
 #include "shell/gamelayout.h"
+#include "platform/pageprinter.h"
 #include "platform/ruvud.h"
 #include "platform/ruvudapplication.h"
 #include "app/startup.h"
@@ -90,12 +100,33 @@ public:
             exitDuring(during);
             return;
         }
+        if (qEnvironmentVariableIsSet("RUVUD_SCENARIO_BROWSER_REFUSED")) {
+            browserRefused();
+            exitProgram();
+            return;
+        }
+        if (qEnvironmentVariableIsSet("RUVUD_SCENARIO_PRINT_STALL")) {
+            printStalled();
+            exitProgram();
+            return;
+        }
         if (qEnvironmentVariableIsSet("RUVUD_SCENARIO_UNTIL_TERM")) {
             // Only the browser's pages, then the window stays open until the
             // test ends the run with SIGTERM.
-            browser(KeepOpen::Yes);
+            if (const QString page = qEnvironmentVariable("RUVUD_SCENARIO_PAGE"); !page.isEmpty())
+                onePage(page, KeepOpen::Yes);
+            else
+                browser(KeepOpen::Yes);
             std::fprintf(stdout, "%s\n", g_failedSteps == 0 ? "waiting" : "failed");
             std::fflush(stdout);
+            // The interface thread stuck for good, as in a page's huge box.
+            while (qEnvironmentVariableIsSet("RUVUD_SCENARIO_STALL"))
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+            return;
+        }
+        if (const QString page = qEnvironmentVariable("RUVUD_SCENARIO_PAGE"); !page.isEmpty()) {
+            onePage(page, KeepOpen::No);
+            exitProgram();
             return;
         }
         luckText();
@@ -324,6 +355,97 @@ private:
                 + (m_boxes.count() > 0 ? m_boxes.last().text : QString()));
         check(step, waitFor([&] { return jobs() == before + 1; }, 15000),
             QStringLiteral("%1 new jobs reached the printer, not 1").arg(jobs() - before));
+        m_boxes.clear();
+    }
+
+    // The browser on one page that asks for more than a page shows: "https"
+    // (whose certificate is refused) or "camera" (the camera and the
+    // microphone, refused or left unanswered); then it is closed.
+    void onePage(const QString& page, KeepOpen keepOpen)
+    {
+        const char* step = "one page";
+        QPointer<QWidget> window = openResultsPage(step);
+        if (window == nullptr)
+            return;
+        auto* address = window->findChild<QComboBox*>(QStringLiteral("cboAddress"));
+        if (!check(step, address != nullptr, QStringLiteral("no address box")))
+            return;
+        const bool secure = page == QLatin1String("https");
+        if (secure && !check(step, m_secure.isListening(), m_secure.problem()))
+            return;
+        m_server.addPage(QStringLiteral("/camera"), QStringLiteral("Camera"),
+            QStringLiteral("<script>function answered(how) { location.href = '/answered-' + how; }"
+                           "try { navigator.mediaDevices.getUserMedia({ audio: true, video: true })"
+                           ".then(function() { answered('granted'); },"
+                           " function() { answered('refused'); }); }"
+                           " catch (e) { answered('nothing'); }</script>"));
+        address->setFocus();
+        address->setEditText(secure ? m_secure.url(QStringLiteral("/secure"))
+                                    : m_server.url(QStringLiteral("/camera")));
+        QTest::keyClick(address, Qt::Key_Return);
+        const bool ended = waitFor(
+            [&] {
+                if (!window)
+                    return false;
+                const QString title = window->windowTitle();
+                return secure ? m_secure.connections() > 0 && !title.isEmpty()
+                        && title != QLatin1String("Working...")
+                        && title != QLatin1String("Page /ruvud649.html")
+                              : title.startsWith(QLatin1String("Page /answered-"));
+            },
+            PageWait);
+        check(step, ended && !window->windowTitle().endsWith(QLatin1String("granted")),
+            QStringLiteral("the page did not end as it should: ")
+                + (window ? window->windowTitle() : QStringLiteral("(closed)")));
+        if (keepOpen == KeepOpen::Yes)
+            return;
+        window->close();
+        check(step, waitFor([&] { return window.isNull() && BrowserLoader::window() == nullptr; }),
+            QStringLiteral("the browser did not go when closed"));
+        backToMenu(step, 1);
+    }
+
+    // The browser cannot be started here: a link says so in its box, and the
+    // program goes on.
+    void browserRefused()
+    {
+        const char* step = "browser refused";
+        m_boxes.clear();
+        Web::Testing::setSiteHost(Web::Site::Results, m_server.host());
+        if (!openGame(step, 1))
+            return;
+        click(step, QStringLiteral("imglotto649"));
+        check(step, BrowserLoader::window() == nullptr, QStringLiteral("a browser opened"));
+        const bool told = m_boxes.count() == 1
+            && m_boxes.last().title == QLatin1String("Web Browser")
+            && m_boxes.last().text.startsWith(QLatin1String(
+                "The built-in web browser could not be started, so the page cannot be shown."));
+        check(step, told,
+            QStringLiteral("%1 boxes, the last \"%2\"")
+                .arg(m_boxes.count())
+                .arg(m_boxes.count() > 0 ? m_boxes.last().text : QString()));
+        if (told)
+            std::fprintf(stdout, "told: %s\n",
+                qPrintable(QString(m_boxes.last().text).replace(u'\r', u' ')));
+        m_boxes.clear();
+        // The program goes on: a draw on the panel the link was on.
+        click(step, QStringLiteral("cmdgenerate_1"));
+        backToMenu(step, 1);
+    }
+
+    // The printing system takes the page's submission and never answers: the
+    // print is told as failed after the time limit (made short here).
+    void printStalled()
+    {
+        const char* step = "print stall";
+        PagePrinter::Testing::setTimeLimit(2000);
+        m_boxes.clear();
+        m_boxes.queue(MessageBox::Answer::Yes);
+        trigger(step, "mnuPrint");
+        check(step, waitFor([&] { return m_boxes.count() == 2; }, 15000),
+            QStringLiteral("%1 boxes, not the question and the failure").arg(m_boxes.count()));
+        check(step, m_boxes.count() == 2 && m_boxes.last().title == QStringLiteral("Print."),
+            QStringLiteral("the failure was not told"));
         m_boxes.clear();
     }
 

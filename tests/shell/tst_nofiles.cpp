@@ -65,24 +65,79 @@ void TestNoFiles::initTestCase()
 void TestNoFiles::runLeavesNothing_data()
 {
     QTest::addColumn<int>("endingSignal"); // 0: the run ends by File > Exit
-    QTest::addColumn<bool>("emptyHome");
-    QTest::addColumn<bool>("foreignDatabase"); // another program makes ~/.pki/nssdb
-    QTest::newRow("every command, then File > Exit") << 0 << false << false;
-    QTest::newRow("SIGTERM with the browser open") << int(SIGTERM) << false << false;
-    QTest::newRow("SIGINT with the browser open") << int(SIGINT) << false << false;
-    QTest::newRow("SIGHUP with the browser open") << int(SIGHUP) << false << false;
-    QTest::newRow("SIGQUIT with the browser open") << int(SIGQUIT) << false << false;
+    // What the run meets besides: nothing, "emptyHome", "foreignDatabase"
+    // (another program makes ~/.pki/nssdb), "printStall" (the printing
+    // system never answers the page's submission), "stall" (the interface
+    // thread is stuck when the signal comes).
+    QTest::addColumn<QString>("variant");
+    QTest::newRow("every command, then File > Exit") << 0 << QString();
+    QTest::newRow("SIGTERM with the browser open") << int(SIGTERM) << QString();
+    QTest::newRow("SIGINT with the browser open") << int(SIGINT) << QString();
+    QTest::newRow("SIGHUP with the browser open") << int(SIGHUP) << QString();
+    QTest::newRow("SIGQUIT with the browser open") << int(SIGQUIT) << QString();
+    QTest::newRow("SIGTERM with the interface thread stuck")
+        << int(SIGTERM) << QStringLiteral("stall");
     // The engine then keeps its certificate database in the temporary folder.
-    QTest::newRow("HOME empty, File > Exit") << 0 << true << false;
+    QTest::newRow("HOME empty, File > Exit") << 0 << QStringLiteral("emptyHome");
     QTest::newRow("certificate database made by another program, File > Exit")
-        << 0 << false << true;
+        << 0 << QStringLiteral("foreignDatabase");
+    QTest::newRow("Print stalls at the submission, then File > Exit")
+        << 0 << QStringLiteral("printStall");
+    // Shorter runs: the browser on one page, then File > Exit.
+    QTest::newRow("HOME on a full file system, an https page") << 0 << QStringLiteral("fullHome");
+    QTest::newRow("XDG_RUNTIME_DIR unset, a page asks for the camera")
+        << 0 << QStringLiteral("noRuntime");
+    QTest::newRow("a page asks for the camera and the microphone") << 0 << QStringLiteral("camera");
 }
+
+namespace {
+
+// How this test may mount a file system of its own that no other process
+// sees: in a private mount namespace, as root or as the root of a user
+// namespace; empty where neither is allowed.
+QStringList privateMountCommand()
+{
+    for (const QStringList& command :
+        { QStringList { "unshare", "--mount", "--propagation", "private" },
+            QStringList { "unshare", "--user", "--map-root-user", "--mount" } }) {
+        QProcess probe;
+        probe.start(command.first(), command.mid(1) + QStringList { "true" });
+        if (probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit
+            && probe.exitCode() == 0)
+            return command;
+    }
+    return {};
+}
+
+// Runs the driver with its home on a small file system that is full: a
+// tmpfs filled up, in a private mount namespace, which goes with the run;
+// before it goes, what is left in the home besides the filling is printed
+// as lines "left: home/<path>".
+const char FullHomeScript[] = R"(home=$1; shift
+mount -t tmpfs -o size=256k,mode=0700 tmpfs "$home" || exit 97
+dd if=/dev/zero of="$home/.filling" bs=4k 2>/dev/null
+"$@"; status=$?
+find "$home" -mindepth 1 ! -path "$home/.filling" | sed "s|^$home|left: home|"
+exit $status
+)";
+
+} // namespace
 
 void TestNoFiles::runLeavesNothing()
 {
     QFETCH(int, endingSignal);
-    QFETCH(bool, emptyHome);
-    QFETCH(bool, foreignDatabase);
+    QFETCH(QString, variant);
+    const bool emptyHome = variant == QLatin1String("emptyHome");
+    const bool foreignDatabase = variant == QLatin1String("foreignDatabase");
+    const bool printStall = variant == QLatin1String("printStall");
+    const bool fullHome = variant == QLatin1String("fullHome");
+    QStringList mount;
+    if (fullHome) {
+        mount = privateMountCommand();
+        if (mount.isEmpty())
+            QSKIP("no private mount namespace here (unshare --mount, as root or in a user "
+                  "namespace), so no full file system for the home");
+    }
     const bool terminated = endingSignal != 0;
     const EmptyFolders folders;
     QVERIFY(folders.isValid());
@@ -91,8 +146,25 @@ void TestNoFiles::runLeavesNothing()
     env.insert(QStringLiteral("RUVUD_SCENARIO_CUPS_SPOOL"), m_cups.spoolPath());
     if (terminated)
         env.insert(QStringLiteral("RUVUD_SCENARIO_UNTIL_TERM"), QStringLiteral("1"));
+    if (variant == QLatin1String("stall")) {
+        // The https page alone, for its certificate database.
+        env.insert(QStringLiteral("RUVUD_SCENARIO_STALL"), QStringLiteral("1"));
+        env.insert(QStringLiteral("RUVUD_SCENARIO_PAGE"), QStringLiteral("https"));
+    }
     if (emptyHome)
         env.insert(QStringLiteral("HOME"), QString());
+    if (printStall) {
+        QString problem;
+        QVERIFY2(m_cups.startStallingSocket(&problem), qPrintable(problem));
+        env.insert(QStringLiteral("CUPS_SERVER"), m_cups.stallingSocketPath());
+        env.insert(QStringLiteral("RUVUD_SCENARIO_PRINT_STALL"), QStringLiteral("1"));
+    }
+    if (fullHome)
+        env.insert(QStringLiteral("RUVUD_SCENARIO_PAGE"), QStringLiteral("https"));
+    if (variant == QLatin1String("noRuntime") || variant == QLatin1String("camera"))
+        env.insert(QStringLiteral("RUVUD_SCENARIO_PAGE"), QStringLiteral("camera"));
+    if (variant == QLatin1String("noRuntime"))
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     // Made while the browser is open, before its first https page.
     const QString foreign = folders.path("home") + QStringLiteral("/.pki/nssdb/another-program");
     if (foreignDatabase)
@@ -108,7 +180,14 @@ void TestNoFiles::runLeavesNothing()
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(folders.path("work"));
     program.setProcessChannelMode(QProcess::SeparateChannels);
-    program.start(QStringLiteral(RUVUD_SCENARIO_DRIVER), {});
+    if (fullHome) {
+        program.start(mount.first(),
+            mount.mid(1)
+                + QStringList { "sh", "-c", QString::fromLatin1(FullHomeScript), "sh",
+                    folders.path("home"), QStringLiteral(RUVUD_SCENARIO_DRIVER) });
+    } else {
+        program.start(QStringLiteral(RUVUD_SCENARIO_DRIVER), {});
+    }
     QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
     QByteArray printed;
     if (terminated) {
@@ -130,7 +209,9 @@ void TestNoFiles::runLeavesNothing()
     printed += program.readAllStandardOutput();
     const QString said = QString::fromLocal8Bit(program.readAllStandardError());
     const bool succeeded = terminated
+        // Ended by that signal, not by the alarm that backs the clean-up up.
         ? ended && printed.startsWith("waiting") && program.exitStatus() == QProcess::CrashExit
+            && program.exitCode() == endingSignal
         : ended && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
     if (!succeeded) {
         // In full: a failure message of the test is cut short.
@@ -146,8 +227,9 @@ void TestNoFiles::runLeavesNothing()
         qPrintable(QStringLiteral("the run failed (status %1); its output is above\n%2")
                        .arg(program.exitCode())
                        .arg(failedSteps.join(u'\n'))));
+    const bool printsAPage = variant.isEmpty() || foreignDatabase || emptyHome;
     if (!terminated)
-        QCOMPARE(m_cups.jobDocuments().size(), printedBefore + 1);
+        QCOMPARE(m_cups.jobDocuments().size(), printedBefore + (printsAPage ? 1 : 0));
 
     if (foreignDatabase)
         QVERIFY2(QFileInfo::exists(foreign), "the certificate database of another program went");
@@ -155,6 +237,11 @@ void TestNoFiles::runLeavesNothing()
     // Everything below the root, except the folders made above and what the
     // other program made.
     QStringList entries = folders.leftovers();
+    // What was left on the full file system, as the run listed it.
+    for (const QString& line : QString::fromLocal8Bit(printed).split(u'\n')) {
+        if (line.startsWith(QLatin1String("left: ")))
+            entries << line.mid(6);
+    }
     if (foreignDatabase)
         entries.removeIf([](const QString& entry) { return entry.startsWith("home/.pki"); });
     QStringList listing, unexpected;

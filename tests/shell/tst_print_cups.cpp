@@ -1,6 +1,7 @@
 #include <QProcess>
 #include <optional>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QAbstractButton>
 #include <QAbstractButton>
@@ -26,6 +27,7 @@ class TestPrintCups : public QObject
 private slots:
     void initTestCase();
     void printsTheVisiblePanelOnOnePage();
+    void aRefusedJobIsToldAsAFailure();
 
 private:
     // Runs a tool; its output, or nothing when it failed.
@@ -126,6 +128,33 @@ void TestPrintCups::printsTheVisiblePanelOnOnePage()
         for (int x = 0; x < number->width(); ++x)
             ink += page.pixelColor(onPage(number, QPoint(x, y))).lightness() < 100 ? 1 : 0;
     QVERIFY2(ink > 0, "the number shows in its label");
+}
+
+// The default queue refuses jobs (cupsreject): the print is told as failed,
+// and nothing reached the queue.
+void TestPrintCups::aRefusedJobIsToldAsAFailure()
+{
+    const QString tools = QStringLiteral("/usr/sbin");
+    const QString reject = QStandardPaths::findExecutable(QStringLiteral("cupsreject"), { tools });
+    const QString accept = QStandardPaths::findExecutable(QStringLiteral("cupsaccept"), { tools });
+    QVERIFY(!reject.isEmpty() && !accept.isEmpty());
+    QVERIFY(run(reject, { m_cups.queueName() }).has_value());
+    struct Accept {
+        QString tool, queue;
+        ~Accept() { run(tool, { queue }); }
+    } acceptAgain { accept, m_cups.queueName() };
+
+    MessageBoxRecorder boxes;
+    const auto shown = makeShownMainWindow();
+    QVERIFY(shown);
+    const qsizetype before = m_cups.jobDocuments().size();
+    boxes.queue(MessageBox::Answer::Yes);
+    namedChild<QAction>(*shown, "mnuPrint")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.count(), 2, 20000);
+    QCOMPARE(boxes.last().title, "Print.");
+    QVERIFY2(boxes.last().text.startsWith("The page could not be printed"),
+        qPrintable(boxes.last().text));
+    QCOMPARE(m_cups.jobDocuments().size(), before);
 }
 
 RUVUD_TEST_MAIN(TestPrintCups)

@@ -6,8 +6,18 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <atomic>
 #include <csignal>
+#include <fcntl.h>
+#include <cstring>
+#include <map>
+#include <poll.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -21,9 +31,173 @@ bool writeFile(const QString& path, const QString& text)
 
 } // namespace
 
+namespace {
+
+int unixSocket(const QString& path, bool listening)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = path.toLocal8Bit();
+    if (fd < 0 || name.size() >= qsizetype(sizeof(address.sun_path))) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    std::memcpy(address.sun_path, name.constData(), name.size());
+    const auto* where = reinterpret_cast<const sockaddr*>(&address);
+    const bool ok = listening ? ::bind(fd, where, sizeof(address)) == 0 && ::listen(fd, 16) == 0
+                              : ::connect(fd, where, sizeof(address)) == 0;
+    if (!ok) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Whether the client's bytes so far hold an IPP request that submits a job
+// (Print-Job, Create-Job, Send-Document); keeps only the last request's start.
+bool submitsAJob(QByteArray& request)
+{
+    const qsizetype post = request.lastIndexOf("POST ");
+    if (post < 0) {
+        request.clear();
+        return false;
+    }
+    request.remove(0, post);
+    const qsizetype headersEnd = request.indexOf("\r\n\r\n");
+    if (headersEnd < 0)
+        return false;
+    qsizetype body = headersEnd + 4;
+    if (request.left(headersEnd).toLower().contains("transfer-encoding: chunked")) {
+        const qsizetype line = request.indexOf("\r\n", body);
+        if (line < 0)
+            return false;
+        body = line + 2;
+    }
+    if (request.size() < body + 4)
+        return false;
+    const int operation = (uchar(request.at(body + 2)) << 8) | uchar(request.at(body + 3));
+    request.clear();
+    return operation == 0x0002 || operation == 0x0005 || operation == 0x0006;
+}
+
+} // namespace
+
+// Each client gets a connection to the scheduler; bytes pass both ways until
+// the client sends a job's submission, after which that client is read and
+// never answered.
+struct CupsScheduler::Stalling {
+    int listener = -1;
+    int wake[2] = { -1, -1 };
+    std::thread thread;
+
+    void serve(const QString& scheduler)
+    {
+        struct Link {
+            int server = -1;
+            bool stalled = false;
+            QByteArray request; // what the client sent since its last POST began
+        };
+        std::map<int, Link> clients; // by the client's socket
+        for (;;) {
+            std::vector<pollfd> watched { { wake[0], POLLIN, 0 }, { listener, POLLIN, 0 } };
+            for (const auto& [client, link] : clients) {
+                watched.push_back({ client, POLLIN, 0 });
+                watched.push_back({ link.server, POLLIN, 0 });
+            }
+            if (::poll(watched.data(), watched.size(), -1) < 0)
+                continue;
+            if (watched[0].revents != 0)
+                break;
+            if (watched[1].revents & POLLIN) {
+                const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+                const int server = client >= 0 ? unixSocket(scheduler, false) : -1;
+                if (server >= 0)
+                    clients[client].server = server;
+                else if (client >= 0)
+                    ::close(client);
+            }
+            std::vector<int> gone;
+            for (std::size_t i = 2; i < watched.size(); i += 2) {
+                const int client = watched[i].fd;
+                Link& link = clients[client];
+                char buffer[65536];
+                if (watched[i].revents != 0) {
+                    const ssize_t got = ::read(client, buffer, sizeof buffer);
+                    if (got <= 0) {
+                        gone.push_back(client);
+                        continue;
+                    }
+                    link.request.append(buffer, got);
+                    link.stalled = link.stalled || submitsAJob(link.request);
+                    if (!link.stalled) [[maybe_unused]]
+                        auto sent = ::write(link.server, buffer, got);
+                }
+                if (watched[i + 1].revents != 0) {
+                    const ssize_t got = ::read(link.server, buffer, sizeof buffer);
+                    if (got <= 0) {
+                        gone.push_back(client);
+                        continue;
+                    }
+                    if (!link.stalled) [[maybe_unused]]
+                        auto sent = ::write(client, buffer, got);
+                }
+            }
+            for (int client : gone) {
+                if (clients.count(client) == 0)
+                    continue;
+                ::close(clients[client].server);
+                ::close(client);
+                clients.erase(client);
+            }
+        }
+        for (const auto& [client, link] : clients) {
+            ::close(link.server);
+            ::close(client);
+        }
+    }
+
+    ~Stalling()
+    {
+        if (thread.joinable()) {
+            [[maybe_unused]] auto sent = ::write(wake[1], "x", 1);
+            thread.join();
+        }
+        for (int fd : { listener, wake[0], wake[1] }) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+};
+
+CupsScheduler::CupsScheduler() = default;
+
 CupsScheduler::~CupsScheduler()
 {
+    m_stalling.reset();
     stop();
+}
+
+QString CupsScheduler::stallingSocketPath() const
+{
+    return m_dir.filePath(QStringLiteral("stalling.sock"));
+}
+
+bool CupsScheduler::startStallingSocket(QString* why)
+{
+    if (m_stalling != nullptr)
+        return true;
+    auto stalling = std::make_unique<Stalling>();
+    stalling->listener = unixSocket(stallingSocketPath(), true);
+    if (stalling->listener < 0 || ::pipe2(stalling->wake, O_CLOEXEC) != 0) {
+        *why = QStringLiteral("cannot listen on ") + stallingSocketPath();
+        return false;
+    }
+    stalling->thread
+        = std::thread([raw = stalling.get(), scheduler = socketPath()] { raw->serve(scheduler); });
+    m_stalling = std::move(stalling);
+    return true;
 }
 
 void CupsScheduler::useInThisProcess() const

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
+
 // A private CUPS scheduler for the printing tests: its own configuration,
 // spool and socket in a temporary folder, one queue that is its default and
 // keeps every job's document. The machine's own printers are left alone.
@@ -12,7 +14,7 @@
 class CupsScheduler
 {
 public:
-    CupsScheduler() = default;
+    CupsScheduler();
     ~CupsScheduler();
     CupsScheduler(const CupsScheduler&) = delete;
     CupsScheduler& operator=(const CupsScheduler&) = delete;
@@ -31,6 +33,13 @@ public:
     void useIn(QProcessEnvironment& environment) const;
     QString queueName() const { return QStringLiteral("ruvudtest"); }
 
+    // A second socket in front of the scheduler that passes every question
+    // on but takes a job's submission and never answers it: the printing
+    // system stalls just when the page is handed over. Served by a thread of
+    // its own, so it answers while the test waits without an event loop.
+    bool startStallingSocket(QString* why);
+    QString stallingSocketPath() const;
+
     // The folder where the scheduler keeps each job's document.
     QString spoolPath() const;
 
@@ -42,6 +51,8 @@ private:
 
     QTemporaryDir m_dir;
     QProcess m_cupsd;
+    struct Stalling;
+    std::unique_ptr<Stalling> m_stalling;
 };
 
 // Ends the test function when the scheduler could not be started, with the

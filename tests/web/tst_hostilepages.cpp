@@ -23,6 +23,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <atomic>
 #include <functional>
 #include <limits>
 #include <signal.h>
@@ -96,6 +97,7 @@ private:
     void longAddressesWhole();
     void newWindowsOpenHere();
     void downloadsSaid();
+    void consoleFloodSaysNothing();
     void killedPageShownAndReloaded();
     void permissionsNeverGranted();
     void fileAndChromeUnreachableFromPage();
@@ -245,6 +247,7 @@ void TestHostilePages::hostilePage_data()
     QTest::newRow("a very long typed address") << Case(&TestHostilePages::longAddressesWhole);
     QTest::newRow("a page opens new windows") << Case(&TestHostilePages::newWindowsOpenHere);
     QTest::newRow("a page starts a download") << Case(&TestHostilePages::downloadsSaid);
+    QTest::newRow("a page floods its console") << Case(&TestHostilePages::consoleFloodSaysNothing);
     QTest::newRow("the page's process is killed")
         << Case(&TestHostilePages::killedPageShownAndReloaded);
     QTest::newRow("held: permissions are never granted")
@@ -815,6 +818,37 @@ void TestHostilePages::downloadsSaid()
 }
 
 // A page whose process was killed says so, and Refresh brings it back.
+namespace {
+QtMessageHandler g_passOn = nullptr;
+std::atomic<int> g_consoleLines = 0;
+
+void countConsoleLines(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.contains(QLatin1String("console-flood")))
+        ++g_consoleLines;
+    else if (g_passOn != nullptr)
+        g_passOn(type, context, text);
+}
+} // namespace
+
+// console.error and console.warn in a loop: nothing of it reaches the
+// program's messages (and through them its error output).
+void TestHostilePages::consoleFloodSaysNothing()
+{
+    g_consoleLines = 0;
+    g_passOn = qInstallMessageHandler(countConsoleLines);
+    m_server->addPage("/console", "Console",
+        "<script>for (var i = 0; i < 2000; ++i) { console.error('console-flood ' + i);"
+        " console.warn('console-flood ' + i); console.log('console-flood ' + i); }"
+        " document.title = 'Logged';</script>");
+    openAt("/console", "Logged");
+    // A message sent after the flood has crossed over from the engine's side.
+    evaluate(QStringLiteral("console.error('console-flood last'); true"));
+    evaluate(QStringLiteral("true"));
+    qInstallMessageHandler(g_passOn);
+    QCOMPARE(g_consoleLines.load(), 0);
+}
+
 void TestHostilePages::killedPageShownAndReloaded()
 {
     frmBrowser* window = openAt("/a", "Page A");
