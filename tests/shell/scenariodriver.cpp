@@ -438,7 +438,8 @@ private:
     void printStalled()
     {
         const char* step = "print stall";
-        PagePrinter::Testing::setTimeLimit(2000);
+        const decltype(PagePrinter::timeLimitMs)::Override shortLimit(
+            PagePrinter::timeLimitMs, [] { return 2000; });
         m_boxes.clear();
         m_boxes.queue(MessageBox::Answer::Yes);
         trigger(step, "mnuPrint");
