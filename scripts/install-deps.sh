@@ -10,9 +10,10 @@ packages=(
     # desktop)
     qt6-base-dev qt6-svg-dev qt6-webengine-dev libqt6svg6
     qt6-qpa-plugins
-    # libraries: the random engine, the benchmarks, and the X connection the
-    # window titles are written on
-    libpcg-cpp-dev libbenchmark-dev libxcb1-dev
+    # libraries: the random engine, the benchmarks, the X connection the
+    # window titles are written on, and ICU's spoof checker, which decides
+    # which web hosts the browser shows in their own letters
+    libpcg-cpp-dev libbenchmark-dev libxcb1-dev libicu-dev
     # printing to a private scheduler and reading back what was printed
     cups cups-client poppler-utils
     # fonts: metric twins and free look-alikes of the faces the windows use

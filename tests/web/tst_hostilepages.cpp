@@ -708,8 +708,9 @@ void TestHostilePages::signInBoxAnswers()
 }
 
 // A host is named in its own letters only when all of them come from one
-// script the user reads (Latin, or the locale's), otherwise in ASCII; a name
-// and password before the host are never shown.
+// script the user reads (Latin, or the locale's) and ICU's spoof checker
+// passes each label, otherwise in ASCII; a name and password before the host
+// are never shown, nor characters of the path that hide or turn the text.
 void TestHostilePages::lookAlikeHostsShowAscii()
 {
     struct Host {
@@ -733,6 +734,30 @@ void TestHostilePages::lookAlikeHostsShowAscii()
             QLocale::English,
             "http://b\xC3\xBC"
             "cher.de/" },
+        { "http://b\xC3\xBC"
+          "cher.example/",
+            QLocale::German,
+            "http://b\xC3\xBC"
+            "cher.example/" },
+        // one script, but letters that pass for ASCII ones: U+0261 script g,
+        // U+0131 dotless i, U+01C0 dental click (an l)
+        { "http://\xC9\xA1oogle.com/", QLocale::English, "http://xn--oogle-qmc.com/" },
+        { "http://l\xC4\xB1nkedin.com/", QLocale::English, "http://xn--lnkedin-rfb.com/" },
+        { "http://l\xC4\xB1nkedin.com/", QLocale::Turkish, "http://xn--lnkedin-rfb.com/" },
+        { "http://\xC7\x80\xC7\x80.com/", QLocale::English, "http://xn--fjaa.com/" },
+        // "аррӏе" in Cyrillic looks like "apple" also to a reader of Cyrillic
+        { "http://xn--80ak6aa92e.com/", QLocale::Russian, "http://xn--80ak6aa92e.com/" },
+        // a fraction or division slash in a host, passing for a path
+        { "http://www.google.com\xE2\x81\x84login.evil.example/", QLocale::English,
+            "http://www.google.xn--comlogin-g03d.evil.example/" },
+        { "http://www.google.com\xE2\x88\x95login.evil.example/", QLocale::English,
+            "http://www.google.xn--comlogin-0f7d.evil.example/" },
+        // a character that turns the rest of the path around, and one that
+        // hides, shown as the address carries them
+        { "http://orvane.example/report%E2%80%AEexe.tset?a=%E2%80%8B#%E2%81%A6x", QLocale::English,
+            "http://orvane.example/report%E2%80%AEexe.tset?a=%E2%80%8B#%E2%81%A6x" },
+        { "http://orvane.example/caf%C3%A9%20menu", QLocale::English,
+            "http://orvane.example/caf\xC3\xA9 menu" },
         { "http://127.0.0.1:8080/a", QLocale::English, "http://127.0.0.1:8080/a" },
         // a trusted name before the real host, and a password
         { "http://results.ruvud.example:x@127.0.0.1:18431/", QLocale::English,
