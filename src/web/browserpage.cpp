@@ -446,6 +446,12 @@ bool BrowserPage::javaScriptPrompt(
             QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &defaultValue, result);
 }
 
+QStringList BrowserPage::chooseFiles(FileSelectionMode, const QStringList&, const QStringList&)
+{
+    emit notice(tr("This program gives no files to web pages: none was chosen."));
+    return {};
+}
+
 void BrowserPage::authenticate(const QUrl& url, QAuthenticator* authenticator)
 {
     // A site that asks again after each Cancel may be stopped from asking,

@@ -54,6 +54,10 @@ protected:
     bool javaScriptConfirm(const QUrl& securityOrigin, const QString& msg) override;
     bool javaScriptPrompt(const QUrl& securityOrigin, const QString& msg,
         const QString& defaultValue, QString* result) override;
+    // A page gets no file of the user's: the chooser is refused unasked, so
+    // no dialog comes up, nothing is uploaded and no folder is remembered.
+    QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
+        const QStringList& acceptedMimeTypes) override;
 
 private:
     // Runs a box of the page and waits for it; false when it was cancelled,

@@ -1,6 +1,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialog>
 #include <QDeadlineTimer>
@@ -22,6 +23,7 @@
 #include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWindow>
 
 #include <functional>
 #include <limits>
@@ -96,6 +98,7 @@ private:
     void longAddressesWhole();
     void newWindowsOpenHere();
     void downloadsSaid();
+    void choosersRefused();
     void killedPageShownAndReloaded();
     void permissionsNeverGranted();
     void fileAndChromeUnreachableFromPage();
@@ -245,6 +248,8 @@ void TestHostilePages::hostilePage_data()
     QTest::newRow("a very long typed address") << Case(&TestHostilePages::longAddressesWhole);
     QTest::newRow("a page opens new windows") << Case(&TestHostilePages::newWindowsOpenHere);
     QTest::newRow("a page starts a download") << Case(&TestHostilePages::downloadsSaid);
+    QTest::newRow("a page opens a file chooser and a colour chooser")
+        << Case(&TestHostilePages::choosersRefused);
     QTest::newRow("the page's process is killed")
         << Case(&TestHostilePages::killedPageShownAndReloaded);
     QTest::newRow("held: permissions are never granted")
@@ -832,6 +837,59 @@ void TestHostilePages::downloadsSaid()
     QTRY_VERIFY_WITH_TIMEOUT(!window->brwWebBrowser->notice().isEmpty(), Wait);
     QVERIFY2(window->brwWebBrowser->notice().contains("does not save files"),
         qPrintable(window->brwWebBrowser->notice()));
+}
+
+// A click on a page's file input or colour input brings up no dialog: the
+// page gets no file and keeps its colour, and nothing holds up the program.
+void TestHostilePages::choosersRefused()
+{
+    m_server->addPage("/choose", "Choose",
+        "<p><input type=\"file\" id=\"file\" multiple></p>"
+        "<p><input type=\"file\" id=\"folder\" webkitdirectory></p>"
+        "<p><input type=\"color\" id=\"colour\" value=\"#102030\"></p>");
+    frmBrowser* window = openAt("/choose", "Choose");
+    waitIdle();
+    QWidget other; // another window of the program
+    other.show();
+    // A dialog that does come up is noted and cancelled, so that the row
+    // goes on to say what was wrong.
+    QStringList problems;
+    QTimer watcher;
+    watcher.setInterval(20);
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            problems
+                << QStringLiteral("%1 holds the program").arg(modal->metaObject()->className());
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+        }
+        for (QDialog* dialog : window->findChildren<QDialog*>()) {
+            if (dialog->windowHandle() != nullptr && dialog->windowHandle()->isVisible()) {
+                problems << QStringLiteral("%1 shown").arg(dialog->metaObject()->className());
+                dialog->reject();
+            }
+        }
+    });
+    watcher.start();
+    for (const char* input : { "file", "folder" }) {
+        clickElement(QLatin1String(input));
+        QTRY_VERIFY_WITH_TIMEOUT(window->brwWebBrowser->notice().contains("no files"), Wait);
+        QCOMPARE(evaluate(QStringLiteral("document.getElementById('%1').files.length")
+                              .arg(QLatin1String(input)))
+                     .toInt(),
+            0);
+        typeAndEnter(m_server->url("/choose"));
+        waitIdle();
+    }
+    clickElement("colour");
+    QTRY_VERIFY_WITH_TIMEOUT(window->brwWebBrowser->notice().contains("no colour chooser"), Wait);
+    QTRY_VERIFY_WITH_TIMEOUT(window->findChildren<QColorDialog*>().isEmpty(), Wait);
+    QCOMPARE(
+        evaluate("document.getElementById('colour').value").toString(), QStringLiteral("#102030"));
+    watcher.stop();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    // The page goes on: its inputs answer again.
+    QCOMPARE(evaluate("1 + 1").toInt(), 2);
 }
 
 // A page whose process was killed says so, and Refresh brings it back.
