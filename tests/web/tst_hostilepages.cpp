@@ -42,7 +42,8 @@
 
 namespace {
 constexpr int Wait = 20000;
-}
+double residentMiB();
+} // namespace
 
 // Receives the addresses handed to the desktop's opener.
 class OpenedUrls : public QObject
@@ -88,6 +89,7 @@ private:
     void addressFloodStaysFlat();
     void boxesCountedPerSite();
     void framesNamedAndBoxesOnScreen();
+    void hugeBoxTextsCut();
     void otherProgramsOnlyAfterYes();
     void pageBoxesHoldUpTheBrowserOnly();
     void closingWithABoxUp();
@@ -235,6 +237,8 @@ void TestHostilePages::hostilePage_data()
         << Case(&TestHostilePages::boxesCountedPerSite);
     QTest::newRow("a frame of another site and a box taller than the screen")
         << Case(&TestHostilePages::framesNamedAndBoxesOnScreen);
+    QTest::newRow("a prompt with a 20 MB suggested answer, an alert of 20 MB")
+        << Case(&TestHostilePages::hugeBoxTextsCut);
     QTest::newRow("a page hands an address to another program")
         << Case(&TestHostilePages::otherProgramsOnlyAfterYes);
     QTest::newRow("a page opens box after box")
@@ -454,6 +458,86 @@ void TestHostilePages::framesNamedAndBoxesOnScreen()
                        .arg(frames.last().height())
                        .arg(screen.width())
                        .arg(screen.height())));
+}
+
+// A prompt whose suggested answer is 20 MB, and an alert of as much: the box
+// holds the start of each and says it is cut, the program's memory grows by
+// less than 50 MiB and its interface never stops for 300 ms.
+void TestHostilePages::hugeBoxTextsCut()
+{
+    m_server->addPage("/huge", "Huge", "<p>Huge.</p>");
+    openAt("/huge", "Huge");
+    waitIdle();
+    struct Seen {
+        double memory = 0;
+        qsizetype text = 0;
+        qsizetype answer = -1;
+        QString marks;
+    };
+    QList<Seen> seen;
+    answerBoxes([&](QDialog* box) {
+        Seen now;
+        now.memory = residentMiB();
+        const QString text = namedChild<QLabel>(*box, QStringLiteral("lblText"))->text();
+        now.text = text.size();
+        now.marks = text.right(80);
+        if (auto* answer = box->findChild<QLineEdit*>(QStringLiteral("txtAnswer")))
+            now.answer = answer->text().size();
+        if (auto* cut = box->findChild<QLabel*>(QStringLiteral("lblAnswerCut")))
+            now.marks += u'|' + cut->text();
+        seen << now;
+        box->accept();
+        return true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastTick = 0;
+    qint64 longestStop = 0;
+    QTimer ticker;
+    ticker.setInterval(5);
+    connect(&ticker, &QTimer::timeout, this, [&] {
+        const qint64 now = clock.elapsed();
+        longestStop = std::max(longestStop, now - lastTick);
+        lastTick = now;
+    });
+    const double before = residentMiB();
+    ticker.start();
+    const QVariant answered
+        = evaluate(QStringLiteral("(function(){ var a = prompt('q', 'D'.repeat(20 * 1024 * 1024));"
+                                  " alert('A'.repeat(20 * 1024 * 1024)); return a.length; })()"));
+    ticker.stop();
+    QCOMPARE(seen.size(), 2);
+    const double after = residentMiB();
+    const QString said = QStringLiteral("memory %1 MiB before, %2 and %3 MiB with the boxes up, "
+                                        "%4 MiB after; longest stop %5 ms")
+                             .arg(before, 0, 'f', 0)
+                             .arg(seen[0].memory, 0, 'f', 0)
+                             .arg(seen[1].memory, 0, 'f', 0)
+                             .arg(after, 0, 'f', 0)
+                             .arg(longestStop);
+    qInfo("%s", qPrintable(said));
+    // The suggested answer is cut, and what the page gets back is what the
+    // box held.
+    QCOMPARE(seen[0].answer, qsizetype(BrowserPage::MaxAnswerText));
+    QCOMPARE(answered.toInt(), BrowserPage::MaxAnswerText);
+    QVERIFY2(seen[0].marks.contains(QLatin1String("suggested answer is cut")),
+        qPrintable(seen[0].marks));
+    QVERIFY(seen[1].text < BrowserPage::MaxBoxText + 200);
+    QVERIFY2(seen[1].marks.contains(QLatin1String("text is cut")), qPrintable(seen[1].marks));
+#ifndef __SANITIZE_ADDRESS__
+    // The sanitizer's allocator keeps freed memory, and is slower on each
+    // allocation of the engine's 20 MB strings: there the texts alone are
+    // checked. While the page waits in its prompt, the engine itself holds
+    // about three copies of the suggested answer, 40 MiB each (the message
+    // from the page's process, its own text and Qt's: 121 MiB measured here
+    // with a box that holds 2000 characters); the box may add less than
+    // 50 MiB to those, and once answered all of it is gone.
+    constexpr double EngineCopies = 3 * 40;
+    QVERIFY2(seen[0].memory - before < EngineCopies + 50, qPrintable(said));
+    QVERIFY2(seen[1].memory - before < 50, qPrintable(said));
+    QVERIFY2(after - before < 50, qPrintable(said));
+    QVERIFY2(longestStop < 300, qPrintable(said));
+#endif
 }
 
 // A click on a link of another program's scheme asks first; a page that goes
