@@ -72,6 +72,10 @@ protected:
 // would navigate without Enter, and twice with it. Editing ends only inside
 // these two handlers, so a report made while one of them runs is not a
 // choice.
+//
+// While the user edits the box's text, the page's changes of address leave
+// it alone: Escape, or the focus going elsewhere, brings the page's address
+// back.
 class AddressBox : public QComboBox
 {
 public:
@@ -79,9 +83,37 @@ public:
 
     bool endingEdit() const { return m_endingEdit; }
 
+    // The user has changed the text and is still at it.
+    bool beingEdited() const { return hasFocus() && lineEdit()->isModified(); }
+
+    // The text shows the current entry again, the page's address.
+    void revert()
+    {
+        lineEdit()->setText(currentIndex() >= 0 ? itemText(currentIndex()) : QString());
+        lineEdit()->selectAll();
+    }
+
 protected:
+    bool event(QEvent* event) override
+    {
+        // Escape on an edited text takes the edit back rather than stopping
+        // the page.
+        if (event->type() == QEvent::ShortcutOverride
+            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
+            && lineEdit()->isModified()) {
+            event->accept();
+            return true;
+        }
+        return QComboBox::event(event);
+    }
+
     void keyPressEvent(QKeyEvent* event) override
     {
+        if (event->key() == Qt::Key_Escape && lineEdit()->isModified()) {
+            revert();
+            event->accept();
+            return;
+        }
         const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
         const QScopedValueRollback<bool> ending(m_endingEdit, m_endingEdit || enter);
         QComboBox::keyPressEvent(event);
@@ -91,6 +123,10 @@ protected:
     {
         const QScopedValueRollback<bool> ending(m_endingEdit, true);
         QComboBox::focusOutEvent(event);
+        // The list opening, or another window coming forward, is no leaving.
+        if (lineEdit()->isModified() && event->reason() != Qt::PopupFocusReason
+            && event->reason() != Qt::ActiveWindowFocusReason)
+            revert();
     }
 
 private:
@@ -362,7 +398,7 @@ void frmBrowser::goToStartAddress()
     }
     const QString address = Ruvud::gStartURL;
     mSkipAddressClick = true;
-    listFirst(address);
+    listFirst(address, Typing::Replaced);
     mSkipAddressClick = false;
     timTimer->start();
     setWindowTitle(QStringLiteral("Working..."));
@@ -391,6 +427,8 @@ WebBrowser::Navigation frmBrowser::navigateToAddress()
     if (mSkipAddressClick)
         return WebBrowser::Navigation::requested();
     timTimer->start();
+    // The text is sent: from now on the page's addresses show again.
+    cboAddress->lineEdit()->setModified(false);
     return brwWebBrowser->navigate(addressInBox());
 }
 
@@ -456,15 +494,33 @@ void frmBrowser::UpdateAddressList(const QString& URL)
     mSkipAddressClick = false;
 }
 
-void frmBrowser::listFirst(const QString& address)
+void frmBrowser::listFirst(const QString& address, Typing typing)
 {
+    // What the user is typing stays as it is, the cursor and selection too.
+    auto* box = static_cast<AddressBox*>(cboAddress);
+    QLineEdit* edit = cboAddress->lineEdit();
+    const bool keep = typing == Typing::Kept && box->beingEdited();
+    const QString typed = edit->text();
+    const int cursor = edit->cursorPosition();
+    const int selectionStart = edit->selectionStart();
+    const int selectionLength = edit->selectedText().size();
+
     if (const int found = cboAddress->findData(address); found >= 0)
         cboAddress->removeItem(found);
     cboAddress->insertItem(0, WebBrowser::shownAddress(address), address);
     while (cboAddress->count() > MaxListedAddresses)
         cboAddress->removeItem(cboAddress->count() - 1); // the oldest falls off
     cboAddress->setCurrentIndex(0);
-    cboAddress->setEditText(cboAddress->itemText(0)); // also when 0 was selected already
+    if (!keep) {
+        cboAddress->setEditText(cboAddress->itemText(0)); // also when 0 was selected already
+        return;
+    }
+    edit->setText(typed);
+    edit->setModified(true);
+    if (selectionStart >= 0)
+        edit->setSelection(selectionStart, selectionLength);
+    else
+        edit->setCursorPosition(cursor);
 }
 
 QString frmBrowser::addressInBox() const

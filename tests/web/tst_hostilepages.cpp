@@ -87,6 +87,7 @@ private:
     // The rows.
     void addressListStaysBounded();
     void addressFloodStaysFlat();
+    void typingKeptWhileThePageMoves();
     void boxesCountedPerSite();
     void framesNamedAndBoxesOnScreen();
     void hugeBoxTextsCut();
@@ -233,6 +234,8 @@ void TestHostilePages::hostilePage_data()
         << Case(&TestHostilePages::addressListStaysBounded);
     QTest::newRow("a page floods the address with history.pushState")
         << Case(&TestHostilePages::addressFloodStaysFlat);
+    QTest::newRow("a page changes its address while the user types one")
+        << Case(&TestHostilePages::typingKeptWhileThePageMoves);
     QTest::newRow("a page shows one box per load and reloads")
         << Case(&TestHostilePages::boxesCountedPerSite);
     QTest::newRow("a frame of another site and a box taller than the screen")
@@ -400,6 +403,61 @@ void TestHostilePages::addressFloodStaysFlat()
     // interface stopped for 253 to 319 ms at the longest in runs here.
     QVERIFY2(longestStop < 600, qPrintable(said));
 #endif
+}
+
+// A page that changes its address every few hundred milliseconds leaves
+// what the user types in the address box alone; Escape, or the focus going
+// elsewhere, brings the page's address back, and Enter goes where was typed.
+void TestHostilePages::typingKeptWhileThePageMoves()
+{
+    m_server->addPage("/pushslow", "Push slow",
+        "<script>var i = 0; setInterval(function(){"
+        " history.pushState({}, '', '/pushslow?step' + (i++)); }, 150);</script>");
+    frmBrowser* window = openAt("/pushslow", "Push slow");
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QComboBox* box = window->cboAddress;
+    // Waits for the page to move on twice, its address heading the list.
+    const auto pageMoves = [&] {
+        for (int moves = 0; moves < 2; ++moves) {
+            const QString shown = box->itemText(0);
+            QTRY_VERIFY_WITH_TIMEOUT(box->itemText(0) != shown, Wait);
+        }
+    };
+    const auto typeIn = [&](const QString& text) {
+        box->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(box->hasFocus());
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box, text);
+    };
+
+    const QString typed = m_server->url("/pushslow?typed");
+    typeIn(typed);
+    pageMoves();
+    QCOMPARE(box->currentText(), typed);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, "in");
+    pageMoves();
+    QCOMPARE(box->currentText(), m_server->url("/pushslow?typein"));
+
+    QTest::keyClick(box, Qt::Key_Escape);
+    QVERIFY2(box->currentText().startsWith(m_server->url("/pushslow?step")),
+        qPrintable(box->currentText()));
+    pageMoves();
+    QCOMPARE(box->currentText(), box->itemText(0));
+
+    typeIn(typed);
+    window->brwWebBrowser->view()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(!box->hasFocus());
+    QCOMPARE(box->currentText(), box->itemText(0));
+    pageMoves();
+    QCOMPARE(box->currentText(), box->itemText(0));
+
+    typeIn(m_server->url("/a"));
+    pageMoves();
+    QTest::keyClick(box, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Page A"), Wait);
+    QCOMPARE(box->currentText(), m_server->url("/a"));
 }
 
 // A page that shows one box and reloads is counted across its loads: its
@@ -575,7 +633,8 @@ void TestHostilePages::otherProgramsOnlyAfterYes()
     QVERIFY(m_opened.urls.size() == 1);
 
     // An address too long to show is shown cut, and says so; a character that
-    // turns the text around shows as its code; Enter alone answers No.
+    // turns the text around shows as the address carries it, %-escaped;
+    // Enter alone answers No.
     const QString hidden = QStringLiteral("mailto:a@orvane.example?body=") + QString(100000, u'x')
         + QStringLiteral("&bcc=everyone@evil.example");
     const QString turned = QStringLiteral("evilscheme://orvane.example/report") + QChar(0x202E)
@@ -596,7 +655,7 @@ void TestHostilePages::otherProgramsOnlyAfterYes()
     clickElement("turned");
     QTRY_COMPARE_WITH_TIMEOUT(m_boxes->count(), 4, Wait);
     QVERIFY2(!m_boxes->last().text.contains(QChar(0x202E))
-            && m_boxes->last().text.contains(QLatin1String("report\\u202Eexe.tset")),
+            && m_boxes->last().text.contains(QLatin1String("report%E2%80%AEexe.tset")),
         m_boxes->last().text.toUtf8().toPercentEncoding().constData());
     QCOMPARE(m_opened.urls.size(), 1);
     m_boxes->clear();
