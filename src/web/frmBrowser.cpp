@@ -8,10 +8,13 @@
 #include "platform/ruvud.h"
 #include "browserpage.h"
 #include "platform/twips.h"
+#include "platform/windowplacement.h"
 #include "webbrowser.h"
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QScreen>
 #include <QCloseEvent>
 #include <QListView>
 #include <QOpenGLContext>
@@ -363,9 +366,30 @@ bool frmBrowser::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event); // the box still gets the key
 }
 
+void frmBrowser::placeOnScreen()
+{
+    // The designed place is taken on the screen of the window the user is
+    // in (the main window's, as a rule), from its top left corner; on a
+    // screen too small for it the window takes what there is room for and
+    // is moved inside the screen.
+    QScreen* screen = WindowPlacement::screenFor(QApplication::activeWindow());
+    if (screen == nullptr)
+        return;
+    const QRect designed = Twips::rect(ClientLeft, ClientTop, ClientWidth, ClientHeight);
+    setGeometry(QRect(screen->geometry().topLeft() + designed.topLeft(),
+        designed.size().boundedTo(WindowPlacement::room(this, screen))));
+    WindowPlacement::keepOnScreen(this, screen);
+}
+
 void frmBrowser::Form_Load()
 {
+    placeOnScreen();
     show();
+    // Once the desktop has framed it, with the frame it has.
+    QTimer::singleShot(0, this, [this] {
+        if (frameGeometry() != geometry())
+            WindowPlacement::keepOnScreen(this, WindowPlacement::screenFor(this));
+    });
     tbToolBar->repaint();
     Form_Resize();
     const float top = static_cast<float>(Twips::top(lblAddress))

@@ -62,6 +62,7 @@ protected:
 private:
     // cboAddress_Click's steps; the caller decides what a failure means.
     WebBrowser::Navigation navigateToAddress();
+    void placeOnScreen();
     void createToolBar();
     void createToolBarKeys();
     void focusAddress();
