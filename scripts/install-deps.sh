@@ -10,9 +10,10 @@ packages=(
     # desktop)
     qt6-base-dev qt6-svg-dev qt6-webengine-dev libqt6svg6
     qt6-qpa-plugins
-    # libraries: the random engine, the benchmarks, and the X connection the
-    # window titles are written on
-    libpcg-cpp-dev libbenchmark-dev libxcb1-dev
+    # libraries: the random engine, the benchmarks, the X connection the
+    # window titles are written on, and ICU's spoof checker, which decides
+    # which web hosts the browser shows in their own letters
+    libpcg-cpp-dev libbenchmark-dev libxcb1-dev libicu-dev
     # the printing library, which File > Print hands its page to itself, so
     # that a queue's refusal is seen and no copy of the page goes to disk
     libcups2-dev

@@ -1,10 +1,19 @@
 #include "messagebox.h"
 
 #include <QAccessible>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QStyle>
+
+#include <algorithm>
 
 #include "modalshow.h"
+#include "windowplacement.h"
 
 QString MessageBox::displayText(const QString& text)
 {
@@ -28,6 +37,57 @@ void nameIcon(QMessageBox& box, const QString& name)
     }
 }
 
+// A message box that stays on its screen: a text taller than the screen has
+// room for scrolls inside the box, so that its buttons are always on screen.
+// A box that fits is laid out as Qt lays out every message box.
+class ScreenBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event); // sizes the box to its text, and places it
+        const QScreen* screen = WindowPlacement::screenFor(parentWidget());
+        const QSize room = WindowPlacement::room(this, screen);
+        if (height() > room.height() || width() > room.width())
+            scrollText(room);
+        WindowPlacement::keepOnScreen(this, screen);
+    }
+
+private:
+    void scrollText(const QSize& room)
+    {
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        auto* text = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (grid == nullptr || text == nullptr || m_scroller != nullptr)
+            return;
+        const int index = grid->indexOf(text);
+        if (index < 0)
+            return;
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(index, &row, &column, &rows, &columns);
+        const QSize textSize = text->size();
+        grid->removeWidget(text);
+        m_scroller = new QScrollArea(this);
+        m_scroller->setObjectName(QStringLiteral("scrText"));
+        m_scroller->setFrameShape(QFrame::NoFrame);
+        m_scroller->setWidgetResizable(true);
+        m_scroller->setWidget(text);
+        grid->addWidget(m_scroller, row, column, rows, columns);
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        const int others = height() - textSize.height();
+        m_scroller->setMinimumWidth(
+            std::min(textSize.width() + bar, room.width() - (width() - textSize.width())));
+        setFixedSize(QSize(width() + bar, height()).boundedTo(room));
+        m_scroller->setFixedHeight(
+            std::max(40, std::min(textSize.height(), room.height() - others)));
+    }
+
+    QScrollArea* m_scroller = nullptr;
+};
+
 MessageBox::Answer showBox(QWidget* parent, const MessageBox::Request& request)
 {
     using Answer = MessageBox::Answer;
@@ -41,7 +101,7 @@ MessageBox::Answer showBox(QWidget* parent, const MessageBox::Request& request)
     const QMessageBox::StandardButtons boxButtons = buttons != Buttons::Ok
         ? QMessageBox::Yes | QMessageBox::No
         : QMessageBox::StandardButtons(QMessageBox::Ok);
-    QMessageBox box(boxIcon, title, MessageBox::displayText(text), boxButtons, parent);
+    ScreenBox box(boxIcon, title, MessageBox::displayText(text), boxButtons, parent);
     box.setObjectName(QStringLiteral("messageBox"));
     box.setTextFormat(Qt::PlainText);
     // The default button has the focus as the box opens, so that a screen

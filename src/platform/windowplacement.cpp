@@ -1,9 +1,13 @@
 #include "windowplacement.h"
 
+#include <QGuiApplication>
 #include <QMargins>
 #include <QRect>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +26,25 @@ QMargins frameMargins(const QWidget* window)
         frame.right() - client.right(), frame.bottom() - client.bottom());
 }
 
+// The window's frame as the platform knows it, or, before it is shown, as
+// the style's frame width and title bar make it; `roomy` takes at least a
+// thin frame and a common title bar, as window managers draw wider ones than
+// the style's own.
+QMargins knownOrLikelyMargins(const QWidget* window, bool roomy)
+{
+    const QMargins margins = frameMargins(window);
+    if (!margins.isNull())
+        return margins;
+    const QStyle* style = window->style();
+    int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, window);
+    int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    if (roomy) {
+        frame = std::max(3, frame);
+        title = std::max(22, title);
+    }
+    return QMargins(frame, title, frame, frame);
+}
+
 } // namespace
 
 namespace WindowPlacement {
@@ -36,12 +59,46 @@ void centreOnOwner(QWidget* window, const QWidget* owner)
         margins = frameMargins(ownerWindow);
     centreFrame(window, QRect(QPoint(0, 0), window->size().grownBy(margins)),
         ownerWindow->frameGeometry().center());
+    keepOnScreen(window, screenFor(owner));
 }
 
 void centreOnScreen(QWidget* window, const QScreen* screen)
 {
-    if (screen != nullptr)
-        centreFrame(window, window->frameGeometry(), screen->availableGeometry().center());
+    if (screen == nullptr)
+        return;
+    centreFrame(window, window->frameGeometry(), screen->availableGeometry().center());
+    keepOnScreen(window, screen);
+}
+
+void keepOnScreen(QWidget* window, const QScreen* screen)
+{
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->availableGeometry();
+    // A window placed as designed stays there: only a frame that is off the
+    // area by the style's own measure is moved.
+    const QSize frame = window->size().grownBy(knownOrLikelyMargins(window, false));
+    const QPoint at = window->pos(); // the frame's top left corner
+    const int x
+        = std::max(area.left(), std::min(at.x(), area.left() + area.width() - frame.width()));
+    const int y
+        = std::max(area.top(), std::min(at.y(), area.top() + area.height() - frame.height()));
+    if (QPoint(x, y) != at)
+        window->move(x, y);
+}
+
+QSize room(const QWidget* window, const QScreen* screen)
+{
+    if (screen == nullptr)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    return screen->availableGeometry().size().shrunkBy(knownOrLikelyMargins(window, true));
+}
+
+QScreen* screenFor(const QWidget* owner)
+{
+    if (owner != nullptr && owner->window()->screen() != nullptr)
+        return owner->window()->screen();
+    return QGuiApplication::primaryScreen();
 }
 
 void bringForward(QWidget* window)

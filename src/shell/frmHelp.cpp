@@ -105,9 +105,7 @@ void frmHelp::fitScreen(const QWidget* owner)
         : QGuiApplication::primaryScreen();
     if (screen == nullptr)
         return;
-    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
-    const QSize room = screen->availableGeometry().size()
-        - QSize(2 * frame, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + frame);
+    const QSize room = WindowPlacement::room(this, screen);
     const QSize designed = size();
     if (designed.width() <= room.width() && designed.height() <= room.height())
         return;

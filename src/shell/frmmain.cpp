@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QWindow>
 #include <algorithm>
@@ -139,6 +140,8 @@ frmmain::frmmain(QWidget* parent)
 
     // The window's size follows its fixed client area and menu bar.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // The window opens on the primary screen, where the splash opened.
+    fitScreen(QApplication::primaryScreen());
     ButtonKeys::install(this);
     // Escape is the window's, whichever of its controls has the focus; an
     // open menu, the menu bar while it has the keyboard, or a box takes it
@@ -541,8 +544,31 @@ void frmmain::showEvent(QShowEvent* event)
 
 void frmmain::centreOnScreen()
 {
-    WindowPlacement::centreOnScreen(
-        this, screen() != nullptr ? screen() : QApplication::primaryScreen());
+    // The screen the splash opened on, whatever screen lies under the
+    // window's first position.
+    WindowPlacement::centreOnScreen(this, QApplication::primaryScreen());
+}
+
+void frmmain::fitScreen(const QScreen* screen)
+{
+    // On a screen too small for the window (or at a large scale) the window
+    // takes what the screen has room for and its client area scrolls inside
+    // it, laid out as designed.
+    const QSize room = WindowPlacement::room(this, screen);
+    const QSize designed = sizeHint();
+    if (centralWidget() != m_client
+        || (designed.width() <= room.width() && designed.height() <= room.height()))
+        return;
+    const int menu = menuBar() != nullptr ? menuBar()->sizeHint().height() : 0;
+    takeCentralWidget();
+    auto* area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("clientScroller"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus); // the controls take the focus, as designed
+    area->setWidget(m_client);
+    setCentralWidget(area);
+    // The window's layout sizes the window to its client area.
+    area->setFixedSize(m_client->size().boundedTo(room - QSize(0, menu)));
 }
 
 QAbstractButton* frmmain::shownAddZelvoButton() const

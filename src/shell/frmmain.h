@@ -83,6 +83,7 @@ private:
     void pointerMovedOverWindow(const QMouseEvent* move);
     void focusFirstButton(int panel);
     void centreOnScreen();
+    void fitScreen(const class QScreen* screen);
 
     QWidget* m_client = nullptr;
     std::array<QFrame*, PanelCount> m_panels {};

@@ -10,16 +10,20 @@
 namespace AddressDisplay {
 
 // The host, label by label: in its own letters when all of them come from
-// one script the user reads (Latin, or the script of the locale's language),
-// otherwise in its ASCII form ("xn--..."). A look-alike of another script
-// so shows as what it is.
+// one script the user reads (Latin, or the script of the locale's language)
+// and ICU's spoof checker passes the label (characters fit for names, one
+// writing system, no look-alike of a name in ASCII letters), otherwise in its
+// ASCII form ("xn--..."). A look-alike so shows as what it is.
 QString host(const QUrl& url, const QLocale& locale = QLocale());
 
 // The host and, when the address names one, its port ("example.org:8080").
 QString site(const QUrl& url, const QLocale& locale = QLocale());
 
 // The whole address with its host named as above and without its user-info
-// part (a name and password before the host, which can pass for a host).
+// part (a name and password before the host, which can pass for a host);
+// characters of the rest that hide or turn the text around (controls,
+// bidirectional and other format characters, spaces but the plain one) %-escaped,
+// so that the text still stands for the same address.
 QString address(const QUrl& url, const QLocale& locale = QLocale());
 
 // The text with every control, format and bidirectional character shown as

@@ -298,6 +298,7 @@ namespace {
 struct PageBox {
     QDialog* dialog = nullptr;
     QLineEdit* answer = nullptr;
+    QLabel* answerCut = nullptr; // says that the suggested answer was cut
     QCheckBox* stop = nullptr;
 };
 
@@ -353,6 +354,8 @@ void finishPageBox(PageBox& made, QDialogButtonBox::StandardButtons buttons)
     auto* layout = static_cast<QVBoxLayout*>(made.dialog->layout());
     if (made.answer != nullptr)
         layout->addWidget(made.answer);
+    if (made.answerCut != nullptr)
+        layout->addWidget(made.answerCut);
     if (made.stop != nullptr)
         layout->addWidget(made.stop);
     auto* row = new QDialogButtonBox(buttons, made.dialog);
@@ -398,15 +401,47 @@ void BrowserPage::noteStop(const QUrl& securityOrigin, QCheckBox* stop)
         m_stoppedSites.insert(siteOf(securityOrigin));
 }
 
+namespace {
+
+// The first `length` characters of the text, never half of one.
+QString cutAt(const QString& text, qsizetype length)
+{
+    if (length > 0 && length < text.size() && text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length);
+}
+
+} // namespace
+
 bool BrowserPage::runPageBox(const QUrl& securityOrigin, QStyle::StandardPixmap icon,
     const QString& msg, QDialogButtonBox::StandardButtons buttons, const QString* defaultValue,
     QString* result)
 {
     const int shown = countBox(securityOrigin);
-    PageBox made = makePageBox(window(), boxTitle(securityOrigin), icon, msg, shown >= 2);
+    // A page's text is held in the box as far as a reader reads it, and the
+    // box says when it is cut.
+    QString text = msg;
+    if (msg.size() > MaxBoxText) {
+        text = cutAt(msg, MaxBoxText) + QChar(0x2026) + QStringLiteral("\n\n")
+            + tr("(The text is cut: only the first %1 of its %2 characters are shown.)")
+                  .arg(MaxBoxText)
+                  .arg(msg.size());
+    }
+    PageBox made = makePageBox(window(), boxTitle(securityOrigin), icon, text, shown >= 2);
     if (defaultValue != nullptr) {
-        made.answer = new QLineEdit(*defaultValue, made.dialog);
+        made.answer = new QLineEdit(cutAt(*defaultValue, MaxAnswerText), made.dialog);
         made.answer->setObjectName(QStringLiteral("txtAnswer"));
+        if (defaultValue->size() > MaxAnswerText) {
+            made.answerCut = new QLabel(
+                tr("(The suggested answer is cut: only the first %1 of its %2 characters are "
+                   "kept.)")
+                    .arg(MaxAnswerText)
+                    .arg(defaultValue->size()),
+                made.dialog);
+            made.answerCut->setObjectName(QStringLiteral("lblAnswerCut"));
+            made.answerCut->setTextFormat(Qt::PlainText);
+            made.answerCut->setWordWrap(true);
+        }
     }
     finishPageBox(made, buttons);
     // Told to a screen reader as a message box is: an alert, with its text.
@@ -444,6 +479,12 @@ bool BrowserPage::javaScriptPrompt(
     return pageBoxAllowed(securityOrigin)
         && runPageBox(securityOrigin, QStyle::SP_MessageBoxQuestion, msg,
             QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &defaultValue, result);
+}
+
+QStringList BrowserPage::chooseFiles(FileSelectionMode, const QStringList&, const QStringList&)
+{
+    emit notice(tr("This program gives no files to web pages: none was chosen."));
+    return {};
 }
 
 void BrowserPage::authenticate(const QUrl& url, QAuthenticator* authenticator)

@@ -34,6 +34,11 @@ public:
     // Schemes the page itself shows; any other goes to another program.
     static bool isPageScheme(const QString& scheme);
 
+    // The most of a page's text a box of the page holds, and the most of the
+    // answer a prompt suggests: the rest is cut, and the box says so.
+    static constexpr int MaxBoxText = 10000;
+    static constexpr int MaxAnswerText = 2000;
+
     // A box of the page is up: the page waits for its answer.
     bool boxOpen() const { return !m_box.isNull(); }
     // Closes the box that is up as if the user cancelled it.
@@ -60,6 +65,10 @@ protected:
         JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override
     {
     }
+    // A page gets no file of the user's: the chooser is refused unasked, so
+    // no dialog comes up, nothing is uploaded and no folder is remembered.
+    QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
+        const QStringList& acceptedMimeTypes) override;
 
 private:
     // Runs a box of the page and waits for it; false when it was cancelled,

@@ -8,10 +8,13 @@
 #include "platform/ruvud.h"
 #include "browserpage.h"
 #include "platform/twips.h"
+#include "platform/windowplacement.h"
 #include "webbrowser.h"
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QScreen>
 #include <QCloseEvent>
 #include <QListView>
 #include <QOpenGLContext>
@@ -100,6 +103,10 @@ protected:
 // would navigate without Enter, and twice with it. Editing ends only inside
 // these two handlers, so a report made while one of them runs is not a
 // choice.
+//
+// While the user edits the box's text, the page's changes of address leave
+// it alone: Escape, or the focus going elsewhere, brings the page's address
+// back.
 class AddressBox : public QComboBox
 {
 public:
@@ -107,9 +114,37 @@ public:
 
     bool endingEdit() const { return m_endingEdit; }
 
+    // The user has changed the text and is still at it.
+    bool beingEdited() const { return hasFocus() && lineEdit()->isModified(); }
+
+    // The text shows the current entry again, the page's address.
+    void revert()
+    {
+        lineEdit()->setText(currentIndex() >= 0 ? itemText(currentIndex()) : QString());
+        lineEdit()->selectAll();
+    }
+
 protected:
+    bool event(QEvent* event) override
+    {
+        // Escape on an edited text takes the edit back rather than stopping
+        // the page.
+        if (event->type() == QEvent::ShortcutOverride
+            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
+            && lineEdit()->isModified()) {
+            event->accept();
+            return true;
+        }
+        return QComboBox::event(event);
+    }
+
     void keyPressEvent(QKeyEvent* event) override
     {
+        if (event->key() == Qt::Key_Escape && lineEdit()->isModified()) {
+            revert();
+            event->accept();
+            return;
+        }
         const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
         const QScopedValueRollback<bool> ending(m_endingEdit, m_endingEdit || enter);
         QComboBox::keyPressEvent(event);
@@ -119,6 +154,10 @@ protected:
     {
         const QScopedValueRollback<bool> ending(m_endingEdit, true);
         QComboBox::focusOutEvent(event);
+        // The list opening, or another window coming forward, is no leaving.
+        if (lineEdit()->isModified() && event->reason() != Qt::PopupFocusReason
+            && event->reason() != Qt::ActiveWindowFocusReason)
+            revert();
     }
 
 private:
@@ -335,9 +374,30 @@ bool frmBrowser::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event); // the box still gets the key
 }
 
+void frmBrowser::placeOnScreen()
+{
+    // The designed place is taken on the screen of the window the user is
+    // in (the main window's, as a rule), from its top left corner; on a
+    // screen too small for it the window takes what there is room for and
+    // is moved inside the screen.
+    QScreen* screen = WindowPlacement::screenFor(QApplication::activeWindow());
+    if (screen == nullptr)
+        return;
+    const QRect designed = Twips::rect(ClientLeft, ClientTop, ClientWidth, ClientHeight);
+    setGeometry(QRect(screen->geometry().topLeft() + designed.topLeft(),
+        designed.size().boundedTo(WindowPlacement::room(this, screen))));
+    WindowPlacement::keepOnScreen(this, screen);
+}
+
 void frmBrowser::Form_Load()
 {
+    placeOnScreen();
     show();
+    // Once the desktop has framed it, with the frame it has.
+    QTimer::singleShot(0, this, [this] {
+        if (frameGeometry() != geometry())
+            WindowPlacement::keepOnScreen(this, WindowPlacement::screenFor(this));
+    });
     tbToolBar->repaint();
     Form_Resize();
     const float top = static_cast<float>(Twips::top(lblAddress))
@@ -370,7 +430,7 @@ void frmBrowser::goToStartAddress()
     }
     const QString address = Ruvud::gStartURL;
     mSkipAddressClick = true;
-    listFirst(address);
+    listFirst(address, Typing::Replaced);
     mSkipAddressClick = false;
     timTimer->start();
     setWindowTitle(QStringLiteral("Working..."));
@@ -399,6 +459,8 @@ WebBrowser::Navigation frmBrowser::navigateToAddress()
     if (mSkipAddressClick)
         return WebBrowser::Navigation::requested();
     timTimer->start();
+    // The text is sent: from now on the page's addresses show again.
+    cboAddress->lineEdit()->setModified(false);
     return brwWebBrowser->navigate(addressInBox());
 }
 
@@ -470,15 +532,33 @@ void frmBrowser::UpdateAddressList(const QString& URL)
     mSkipAddressClick = false;
 }
 
-void frmBrowser::listFirst(const QString& address)
+void frmBrowser::listFirst(const QString& address, Typing typing)
 {
+    // What the user is typing stays as it is, the cursor and selection too.
+    auto* box = static_cast<AddressBox*>(cboAddress);
+    QLineEdit* edit = cboAddress->lineEdit();
+    const bool keep = typing == Typing::Kept && box->beingEdited();
+    const QString typed = edit->text();
+    const int cursor = edit->cursorPosition();
+    const int selectionStart = edit->selectionStart();
+    const int selectionLength = edit->selectedText().size();
+
     if (const int found = cboAddress->findData(address); found >= 0)
         cboAddress->removeItem(found);
     cboAddress->insertItem(0, WebBrowser::shownAddress(address), address);
     while (cboAddress->count() > MaxListedAddresses)
         cboAddress->removeItem(cboAddress->count() - 1); // the oldest falls off
     cboAddress->setCurrentIndex(0);
-    cboAddress->setEditText(cboAddress->itemText(0)); // also when 0 was selected already
+    if (!keep) {
+        cboAddress->setEditText(cboAddress->itemText(0)); // also when 0 was selected already
+        return;
+    }
+    edit->setText(typed);
+    edit->setModified(true);
+    if (selectionStart >= 0)
+        edit->setSelection(selectionStart, selectionLength);
+    else
+        edit->setCursorPosition(cursor);
 }
 
 QString frmBrowser::addressInBox() const

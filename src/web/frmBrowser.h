@@ -65,14 +65,17 @@ protected:
 private:
     // cboAddress_Click's steps; the caller decides what a failure means.
     WebBrowser::Navigation navigateToAddress();
+    void placeOnScreen();
     void createToolBar();
     void createAddressKeys();
     void focusAddress();
     void createAddressBar();
     void createPageArea();
     void dock();
-    // Puts `address` at the top of the list, once, and into the box.
-    void listFirst(const QString& address);
+    // Puts `address` at the top of the list, once, and into the box, unless
+    // the user is editing the box's text and it is to be kept.
+    enum class Typing { Kept, Replaced };
+    void listFirst(const QString& address, Typing typing = Typing::Kept);
     // The address the box's text stands for.
     QString addressInBox() const;
 

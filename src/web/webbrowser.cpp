@@ -4,6 +4,8 @@
 #include "browserpage.h"
 #include "enginefolders.h"
 
+#include <QChildEvent>
+#include <QColorDialog>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -58,6 +60,8 @@ WebBrowser::WebBrowser(QWidget* parent)
     m_page = new BrowserPage(m_profile, this);
     m_page->setParent(m_view);
     m_view->setPage(m_page);
+    // The engine makes a page's colour chooser as a child of the view.
+    m_view->installEventFilter(this);
 
     // The notice above the page is made when there is first something to say.
     m_layout = new QVBoxLayout(this);
@@ -137,6 +141,38 @@ WebBrowser::~WebBrowser()
     delete m_profile;
     m_profile = nullptr;
     EngineFolders::removeProfileFolder(m_profileFolder);
+}
+
+bool WebBrowser::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view) {
+        // A chooser made as a Qt window is polished before it shows; one the
+        // desktop draws itself never is, and is found once it is open.
+        if (event->type() == QEvent::ChildPolished) {
+            if (auto* chooser
+                = qobject_cast<QColorDialog*>(static_cast<QChildEvent*>(event)->child()))
+                refuseColourChooser(chooser);
+        } else if (event->type() == QEvent::ChildAdded) {
+            QTimer::singleShot(0, this, [this] {
+                for (auto* chooser :
+                    m_view->findChildren<QColorDialog*>(Qt::FindDirectChildrenOnly))
+                    refuseColourChooser(chooser);
+            });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void WebBrowser::refuseColourChooser(QColorDialog* chooser)
+{
+    if (chooser->property("refused").toBool())
+        return;
+    chooser->setProperty("refused", true);
+    chooser->setAttribute(Qt::WA_DontShowOnScreen);
+    chooser->setWindowModality(Qt::NonModal);
+    // The engine's own connection answers the page and deletes the chooser.
+    QTimer::singleShot(0, chooser, [chooser] { chooser->reject(); });
+    showNotice(tr("This program offers no colour chooser to web pages."));
 }
 
 void WebBrowser::showNotice(const QString& text)

@@ -95,6 +95,9 @@ public:
         static void setSearchPage(const QString& address);
     };
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // The component was asked to go to an address (typed, chosen or a toolbar button).
     void navigationRequested(const QUrl& url);
@@ -114,6 +117,9 @@ private:
     enum class Step { Back, Forward };
     void stepInHistory(Step step);
     void showNotice(const QString& text);
+    // The engine's colour chooser, which a page opens: turned down before it
+    // shows (it would hold up the whole window), as if the user cancelled it.
+    void refuseColourChooser(class QColorDialog* chooser);
 
     QWebEngineProfile* m_profile = nullptr;
     QString m_profileFolder; // the engine's folders for the profile, removed with it

@@ -43,6 +43,7 @@
 #include <cstdio>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "games/gamecatalogue.h"
 #include "loopbackserver.h"
@@ -492,6 +493,36 @@ private:
         captionIs(QStringLiteral("Page B"));
         check(step, server.requests().contains(QStringLiteral("/ruvud649.html")),
             QStringLiteral("the results page was not asked for"));
+
+        // A page's file chooser and colour chooser, each clicked as a user
+        // does: the browser refuses both and says so; no dialog remembers a
+        // folder or a colour.
+        server.addPage(QStringLiteral("/choose"), QStringLiteral("Choose"),
+            QStringLiteral("<input type=\"file\" style=\"position:fixed;left:0;top:0;"
+                           "width:120px;height:40px\">"
+                           "<input type=\"color\" style=\"position:fixed;left:0;top:60px;"
+                           "width:120px;height:40px\">"));
+        address->setEditText(server.url(QStringLiteral("/choose")));
+        QTest::keyClick(address, Qt::Key_Return);
+        if (!captionIs(QStringLiteral("Choose")))
+            return;
+        auto* view = window->findChild<QWidget*>(QStringLiteral("webView"));
+        for (const auto& [y, said] :
+            { std::pair { 20, "no files" }, { 80, "no colour chooser" } }) {
+            QWidget* input = view && view->focusProxy() ? view->focusProxy() : view;
+            if (!check(step, input != nullptr, QStringLiteral("no page view")))
+                return;
+            QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(60, y));
+            const QString wanted = QLatin1String(said);
+            const bool refused = waitFor(
+                [&] {
+                    auto* notice = window ? window->findChild<QLabel*>(QStringLiteral("lblNotice"))
+                                          : nullptr;
+                    return notice && notice->isVisible() && notice->text().contains(wanted);
+                },
+                PageWait);
+            check(step, refused, QStringLiteral("the browser did not refuse: ") + wanted);
+        }
 
         // A page that uses every kind of storage a page has; each step has a
         // while to end, and the page goes on to the next page in any case.

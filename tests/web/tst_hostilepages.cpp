@@ -1,6 +1,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialog>
 #include <QDeadlineTimer>
@@ -22,6 +23,7 @@
 #include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWindow>
 
 #include <atomic>
 #include <functional>
@@ -41,7 +43,8 @@
 
 namespace {
 constexpr int Wait = 20000;
-}
+double residentMiB();
+} // namespace
 
 // Receives the addresses handed to the desktop's opener.
 class OpenedUrls : public QObject
@@ -85,8 +88,10 @@ private:
     // The rows.
     void addressListStaysBounded();
     void addressFloodStaysFlat();
+    void typingKeptWhileThePageMoves();
     void boxesCountedPerSite();
     void framesNamedAndBoxesOnScreen();
+    void hugeBoxTextsCut();
     void otherProgramsOnlyAfterYes();
     void pageBoxesHoldUpTheBrowserOnly();
     void closingWithABoxUp();
@@ -98,6 +103,7 @@ private:
     void newWindowsOpenHere();
     void downloadsSaid();
     void consoleFloodSaysNothing();
+    void choosersRefused();
     void killedPageShownAndReloaded();
     void permissionsNeverGranted();
     void fileAndChromeUnreachableFromPage();
@@ -230,10 +236,14 @@ void TestHostilePages::hostilePage_data()
         << Case(&TestHostilePages::addressListStaysBounded);
     QTest::newRow("a page floods the address with history.pushState")
         << Case(&TestHostilePages::addressFloodStaysFlat);
+    QTest::newRow("a page changes its address while the user types one")
+        << Case(&TestHostilePages::typingKeptWhileThePageMoves);
     QTest::newRow("a page shows one box per load and reloads")
         << Case(&TestHostilePages::boxesCountedPerSite);
     QTest::newRow("a frame of another site and a box taller than the screen")
         << Case(&TestHostilePages::framesNamedAndBoxesOnScreen);
+    QTest::newRow("a prompt with a 20 MB suggested answer, an alert of 20 MB")
+        << Case(&TestHostilePages::hugeBoxTextsCut);
     QTest::newRow("a page hands an address to another program")
         << Case(&TestHostilePages::otherProgramsOnlyAfterYes);
     QTest::newRow("a page opens box after box")
@@ -248,6 +258,8 @@ void TestHostilePages::hostilePage_data()
     QTest::newRow("a page opens new windows") << Case(&TestHostilePages::newWindowsOpenHere);
     QTest::newRow("a page starts a download") << Case(&TestHostilePages::downloadsSaid);
     QTest::newRow("a page floods its console") << Case(&TestHostilePages::consoleFloodSaysNothing);
+    QTest::newRow("a page opens a file chooser and a colour chooser")
+        << Case(&TestHostilePages::choosersRefused);
     QTest::newRow("the page's process is killed")
         << Case(&TestHostilePages::killedPageShownAndReloaded);
     QTest::newRow("held: permissions are never granted")
@@ -401,6 +413,61 @@ void TestHostilePages::addressFloodStaysFlat()
     QVERIFY2(longestStop < stopLimit, qPrintable(said));
 }
 
+// A page that changes its address every few hundred milliseconds leaves
+// what the user types in the address box alone; Escape, or the focus going
+// elsewhere, brings the page's address back, and Enter goes where was typed.
+void TestHostilePages::typingKeptWhileThePageMoves()
+{
+    m_server->addPage("/pushslow", "Push slow",
+        "<script>var i = 0; setInterval(function(){"
+        " history.pushState({}, '', '/pushslow?step' + (i++)); }, 150);</script>");
+    frmBrowser* window = openAt("/pushslow", "Push slow");
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QComboBox* box = window->cboAddress;
+    // Waits for the page to move on twice, its address heading the list.
+    const auto pageMoves = [&] {
+        for (int moves = 0; moves < 2; ++moves) {
+            const QString shown = box->itemText(0);
+            QTRY_VERIFY_WITH_TIMEOUT(box->itemText(0) != shown, Wait);
+        }
+    };
+    const auto typeIn = [&](const QString& text) {
+        box->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(box->hasFocus());
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box, text);
+    };
+
+    const QString typed = m_server->url("/pushslow?typed");
+    typeIn(typed);
+    pageMoves();
+    QCOMPARE(box->currentText(), typed);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, "in");
+    pageMoves();
+    QCOMPARE(box->currentText(), m_server->url("/pushslow?typein"));
+
+    QTest::keyClick(box, Qt::Key_Escape);
+    QVERIFY2(box->currentText().startsWith(m_server->url("/pushslow?step")),
+        qPrintable(box->currentText()));
+    pageMoves();
+    QCOMPARE(box->currentText(), box->itemText(0));
+
+    typeIn(typed);
+    window->brwWebBrowser->view()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(!box->hasFocus());
+    QCOMPARE(box->currentText(), box->itemText(0));
+    pageMoves();
+    QCOMPARE(box->currentText(), box->itemText(0));
+
+    typeIn(m_server->url("/a"));
+    pageMoves();
+    QTest::keyClick(box, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Page A"), Wait);
+    QCOMPARE(box->currentText(), m_server->url("/a"));
+}
+
 // A page that shows one box and reloads is counted across its loads: its
 // second box offers the stop, and once stopped it shows none.
 void TestHostilePages::boxesCountedPerSite()
@@ -459,6 +526,86 @@ void TestHostilePages::framesNamedAndBoxesOnScreen()
                        .arg(screen.height())));
 }
 
+// A prompt whose suggested answer is 20 MB, and an alert of as much: the box
+// holds the start of each and says it is cut, the program's memory grows by
+// less than 50 MiB and its interface never stops for 300 ms.
+void TestHostilePages::hugeBoxTextsCut()
+{
+    m_server->addPage("/huge", "Huge", "<p>Huge.</p>");
+    openAt("/huge", "Huge");
+    waitIdle();
+    struct Seen {
+        double memory = 0;
+        qsizetype text = 0;
+        qsizetype answer = -1;
+        QString marks;
+    };
+    QList<Seen> seen;
+    answerBoxes([&](QDialog* box) {
+        Seen now;
+        now.memory = residentMiB();
+        const QString text = namedChild<QLabel>(*box, QStringLiteral("lblText"))->text();
+        now.text = text.size();
+        now.marks = text.right(80);
+        if (auto* answer = box->findChild<QLineEdit*>(QStringLiteral("txtAnswer")))
+            now.answer = answer->text().size();
+        if (auto* cut = box->findChild<QLabel*>(QStringLiteral("lblAnswerCut")))
+            now.marks += u'|' + cut->text();
+        seen << now;
+        box->accept();
+        return true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastTick = 0;
+    qint64 longestStop = 0;
+    QTimer ticker;
+    ticker.setInterval(5);
+    connect(&ticker, &QTimer::timeout, this, [&] {
+        const qint64 now = clock.elapsed();
+        longestStop = std::max(longestStop, now - lastTick);
+        lastTick = now;
+    });
+    const double before = residentMiB();
+    ticker.start();
+    const QVariant answered
+        = evaluate(QStringLiteral("(function(){ var a = prompt('q', 'D'.repeat(20 * 1024 * 1024));"
+                                  " alert('A'.repeat(20 * 1024 * 1024)); return a.length; })()"));
+    ticker.stop();
+    QCOMPARE(seen.size(), 2);
+    const double after = residentMiB();
+    const QString said = QStringLiteral("memory %1 MiB before, %2 and %3 MiB with the boxes up, "
+                                        "%4 MiB after; longest stop %5 ms")
+                             .arg(before, 0, 'f', 0)
+                             .arg(seen[0].memory, 0, 'f', 0)
+                             .arg(seen[1].memory, 0, 'f', 0)
+                             .arg(after, 0, 'f', 0)
+                             .arg(longestStop);
+    qInfo("%s", qPrintable(said));
+    // The suggested answer is cut, and what the page gets back is what the
+    // box held.
+    QCOMPARE(seen[0].answer, qsizetype(BrowserPage::MaxAnswerText));
+    QCOMPARE(answered.toInt(), BrowserPage::MaxAnswerText);
+    QVERIFY2(seen[0].marks.contains(QLatin1String("suggested answer is cut")),
+        qPrintable(seen[0].marks));
+    QVERIFY(seen[1].text < BrowserPage::MaxBoxText + 200);
+    QVERIFY2(seen[1].marks.contains(QLatin1String("text is cut")), qPrintable(seen[1].marks));
+#ifndef __SANITIZE_ADDRESS__
+    // The sanitizer's allocator keeps freed memory, and is slower on each
+    // allocation of the engine's 20 MB strings: there the texts alone are
+    // checked. While the page waits in its prompt, the engine itself holds
+    // about three copies of the suggested answer, 40 MiB each (the message
+    // from the page's process, its own text and Qt's: 121 MiB measured here
+    // with a box that holds 2000 characters); the box may add less than
+    // 50 MiB to those, and once answered all of it is gone.
+    constexpr double EngineCopies = 3 * 40;
+    QVERIFY2(seen[0].memory - before < EngineCopies + 50, qPrintable(said));
+    QVERIFY2(seen[1].memory - before < 50, qPrintable(said));
+    QVERIFY2(after - before < 50, qPrintable(said));
+    QVERIFY2(longestStop < 300, qPrintable(said));
+#endif
+}
+
 // A click on a link of another program's scheme asks first; a page that goes
 // there by itself gets no question and starts nothing.
 void TestHostilePages::otherProgramsOnlyAfterYes()
@@ -494,7 +641,8 @@ void TestHostilePages::otherProgramsOnlyAfterYes()
     QVERIFY(m_opened.urls.size() == 1);
 
     // An address too long to show is shown cut, and says so; a character that
-    // turns the text around shows as its code; Enter alone answers No.
+    // turns the text around shows as the address carries it, %-escaped;
+    // Enter alone answers No.
     const QString hidden = QStringLiteral("mailto:a@orvane.example?body=") + QString(100000, u'x')
         + QStringLiteral("&bcc=everyone@evil.example");
     const QString turned = QStringLiteral("evilscheme://orvane.example/report") + QChar(0x202E)
@@ -515,7 +663,7 @@ void TestHostilePages::otherProgramsOnlyAfterYes()
     clickElement("turned");
     QTRY_COMPARE_WITH_TIMEOUT(m_boxes->count(), 4, Wait);
     QVERIFY2(!m_boxes->last().text.contains(QChar(0x202E))
-            && m_boxes->last().text.contains(QLatin1String("report\\u202Eexe.tset")),
+            && m_boxes->last().text.contains(QLatin1String("report%E2%80%AEexe.tset")),
         m_boxes->last().text.toUtf8().toPercentEncoding().constData());
     QCOMPARE(m_opened.urls.size(), 1);
     m_boxes->clear();
@@ -716,8 +864,9 @@ void TestHostilePages::signInBoxAnswers()
 }
 
 // A host is named in its own letters only when all of them come from one
-// script the user reads (Latin, or the locale's), otherwise in ASCII; a name
-// and password before the host are never shown.
+// script the user reads (Latin, or the locale's) and ICU's spoof checker
+// passes each label, otherwise in ASCII; a name and password before the host
+// are never shown, nor characters of the path that hide or turn the text.
 void TestHostilePages::lookAlikeHostsShowAscii()
 {
     struct Host {
@@ -741,6 +890,30 @@ void TestHostilePages::lookAlikeHostsShowAscii()
             QLocale::English,
             "http://b\xC3\xBC"
             "cher.de/" },
+        { "http://b\xC3\xBC"
+          "cher.example/",
+            QLocale::German,
+            "http://b\xC3\xBC"
+            "cher.example/" },
+        // one script, but letters that pass for ASCII ones: U+0261 script g,
+        // U+0131 dotless i, U+01C0 dental click (an l)
+        { "http://\xC9\xA1oogle.com/", QLocale::English, "http://xn--oogle-qmc.com/" },
+        { "http://l\xC4\xB1nkedin.com/", QLocale::English, "http://xn--lnkedin-rfb.com/" },
+        { "http://l\xC4\xB1nkedin.com/", QLocale::Turkish, "http://xn--lnkedin-rfb.com/" },
+        { "http://\xC7\x80\xC7\x80.com/", QLocale::English, "http://xn--fjaa.com/" },
+        // "аррӏе" in Cyrillic looks like "apple" also to a reader of Cyrillic
+        { "http://xn--80ak6aa92e.com/", QLocale::Russian, "http://xn--80ak6aa92e.com/" },
+        // a fraction or division slash in a host, passing for a path
+        { "http://www.google.com\xE2\x81\x84login.evil.example/", QLocale::English,
+            "http://www.google.xn--comlogin-g03d.evil.example/" },
+        { "http://www.google.com\xE2\x88\x95login.evil.example/", QLocale::English,
+            "http://www.google.xn--comlogin-0f7d.evil.example/" },
+        // a character that turns the rest of the path around, and one that
+        // hides, shown as the address carries them
+        { "http://orvane.example/report%E2%80%AEexe.tset?a=%E2%80%8B#%E2%81%A6x", QLocale::English,
+            "http://orvane.example/report%E2%80%AEexe.tset?a=%E2%80%8B#%E2%81%A6x" },
+        { "http://orvane.example/caf%C3%A9%20menu", QLocale::English,
+            "http://orvane.example/caf\xC3\xA9 menu" },
         { "http://127.0.0.1:8080/a", QLocale::English, "http://127.0.0.1:8080/a" },
         // a trusted name before the real host, and a password
         { "http://results.ruvud.example:x@127.0.0.1:18431/", QLocale::English,
@@ -815,6 +988,59 @@ void TestHostilePages::downloadsSaid()
     QTRY_VERIFY_WITH_TIMEOUT(!window->brwWebBrowser->notice().isEmpty(), Wait);
     QVERIFY2(window->brwWebBrowser->notice().contains("does not save files"),
         qPrintable(window->brwWebBrowser->notice()));
+}
+
+// A click on a page's file input or colour input brings up no dialog: the
+// page gets no file and keeps its colour, and nothing holds up the program.
+void TestHostilePages::choosersRefused()
+{
+    m_server->addPage("/choose", "Choose",
+        "<p><input type=\"file\" id=\"file\" multiple></p>"
+        "<p><input type=\"file\" id=\"folder\" webkitdirectory></p>"
+        "<p><input type=\"color\" id=\"colour\" value=\"#102030\"></p>");
+    frmBrowser* window = openAt("/choose", "Choose");
+    waitIdle();
+    QWidget other; // another window of the program
+    other.show();
+    // A dialog that does come up is noted and cancelled, so that the row
+    // goes on to say what was wrong.
+    QStringList problems;
+    QTimer watcher;
+    watcher.setInterval(20);
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            problems
+                << QStringLiteral("%1 holds the program").arg(modal->metaObject()->className());
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+        }
+        for (QDialog* dialog : window->findChildren<QDialog*>()) {
+            if (dialog->windowHandle() != nullptr && dialog->windowHandle()->isVisible()) {
+                problems << QStringLiteral("%1 shown").arg(dialog->metaObject()->className());
+                dialog->reject();
+            }
+        }
+    });
+    watcher.start();
+    for (const char* input : { "file", "folder" }) {
+        clickElement(QLatin1String(input));
+        QTRY_VERIFY_WITH_TIMEOUT(window->brwWebBrowser->notice().contains("no files"), Wait);
+        QCOMPARE(evaluate(QStringLiteral("document.getElementById('%1').files.length")
+                              .arg(QLatin1String(input)))
+                     .toInt(),
+            0);
+        typeAndEnter(m_server->url("/choose"));
+        waitIdle();
+    }
+    clickElement("colour");
+    QTRY_VERIFY_WITH_TIMEOUT(window->brwWebBrowser->notice().contains("no colour chooser"), Wait);
+    QTRY_VERIFY_WITH_TIMEOUT(window->findChildren<QColorDialog*>().isEmpty(), Wait);
+    QCOMPARE(
+        evaluate("document.getElementById('colour').value").toString(), QStringLiteral("#102030"));
+    watcher.stop();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    // The page goes on: its inputs answer again.
+    QCOMPARE(evaluate("1 + 1").toInt(), 2);
 }
 
 // A page whose process was killed says so, and Refresh brings it back.
