@@ -4,9 +4,11 @@
 // through its own interfaces: the X server for X11 clients, KWin's scripting
 // interface on Wayland. Each row says where it cannot read what it checks.
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QEnterEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -15,6 +17,8 @@
 #include <memory>
 
 #include "kwinprobe.h"
+#include "mutterpointer.h"
+#include "support/modalwatcher.h"
 #include "luck/frmZelvo.h"
 #include "platform/twips.h"
 #include "shell/frmmain.h"
@@ -100,6 +104,7 @@ private slots:
     void titlesAndAppId();
     void fixedWindowKeepsItsSizeWhenForced();
     void expandedLuckTextStaysOnScreen();
+    void boxStaysWhereItIsOnAClickOnItsOwner();
 
 private:
     // What the desktop shows of the window with this title; an empty frame
@@ -259,9 +264,15 @@ void tst_gnomekde::expandedLuckTextStaysOnScreen()
             problem = QStringLiteral("the slide did not stop");
             return;
         }
+        // Expanded, and on the screen (a window placed anew is shown again).
         const int expanded = Twips::toPixels(Expanded);
-        (void)QTest::qWaitFor([&] { return shown(&window).frame.height() == expanded; }, 2000);
-        const QRect frame = shown(&window).frame;
+        QRect frame;
+        (void)QTest::qWaitFor(
+            [&] {
+                frame = shown(&window).frame;
+                return frame.height() == expanded && screen.contains(frame);
+            },
+            Wait);
         if (!screen.contains(frame))
             problem = QStringLiteral("expanded at (%1, %2) %3x%4, past the screen's %5x%6")
                           .arg(frame.x())
@@ -272,6 +283,120 @@ void tst_gnomekde::expandedLuckTextStaysOnScreen()
                           .arg(screen.height());
     });
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+namespace {
+
+// Where the pointer came into a window, in the window's own pixels.
+class EnterWatcher : public QObject
+{
+public:
+    explicit EnterWatcher(QWindow* window)
+        : m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+    bool entered = false;
+    QPoint at;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window
+            && (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)) {
+            entered = true;
+            at = event->type() == QEvent::Enter
+                ? static_cast<QEnterEvent*>(event)->position().toPoint()
+                : static_cast<QMouseEvent*>(event)->position().toPoint();
+        }
+        return false;
+    }
+
+private:
+    QWindow* m_window;
+};
+
+// How many times a window was hidden (mapped anew counts once).
+class HideCounter : public QObject
+{
+public:
+    int hides = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            ++hides;
+        return false;
+    }
+};
+
+} // namespace
+
+// A click on the main window while a box of it is up: mutter keeps the box
+// above its owner by itself, and the box is neither moved nor mapped anew
+// (mutter gives the keyboard to the window clicked and refuses the box's
+// request for it; a click on the box gives it back).
+void tst_gnomekde::boxStaysWhereItIsOnAClickOnItsOwner()
+{
+    if (session() != Session::MutterWayland)
+        QSKIP("the pointer is driven through mutter's remote-desktop interface: runs on GNOME's "
+              "Wayland session");
+    MutterPointer pointer;
+    QVERIFY2(pointer.started(), qPrintable(pointer.problem()));
+    // The main window's place on the screen, where the pointer comes into it.
+    QPoint origin;
+    {
+        EnterWatcher watcher(m_main->windowHandle());
+        bool found = false;
+        for (int y = 20; y < 1024 && !found; y += 40) {
+            for (int x = 20; x < 1280 && !found; x += 40) {
+                QVERIFY2(pointer.moveTo({ x, y }), qPrintable(pointer.problem()));
+                found = QTest::qWaitFor([&] { return watcher.entered; }, 20);
+                if (found) {
+                    (void)QTest::qWaitFor([] { return false; }, 100); // the last motion
+                    origin = QPoint(x, y) - watcher.at;
+                }
+            }
+        }
+        QVERIFY2(found, "the pointer never came into the main window");
+    }
+    // Near its top left corner, away from a box centred on it.
+    const QPoint onMain = origin + QPoint(12, 12);
+
+    struct Result {
+        bool activeFirst = false;
+        bool ownerActivated = false;
+        int hides = -1;
+        QString problem;
+    };
+    QList<Result> results;
+    {
+        ModalWatcher<Result> watcher({}, [&](QWidget* box) {
+            Result result;
+            result.activeFirst = QTest::qWaitFor([&] { return box->isActiveWindow(); }, Wait);
+            HideCounter counter;
+            box->installEventFilter(&counter);
+            if (!pointer.moveTo(onMain) || !pointer.click()) {
+                result.problem = pointer.problem();
+                return result;
+            }
+            // The click activates the main window.
+            result.ownerActivated = QTest::qWaitFor([&] { return !box->isActiveWindow(); }, Wait);
+            QTest::qWait(800); // a box mapped anew would be by now
+            result.hides = counter.hides;
+            box->removeEventFilter(&counter);
+            return result;
+        });
+        m_windows->open(QStringLiteral("about"));
+        QTRY_VERIFY_WITH_TIMEOUT(!watcher.seen.isEmpty(), Wait);
+        results = watcher.seen;
+    }
+    const Result& result = results.first();
+    QVERIFY2(result.problem.isEmpty(), qPrintable(result.problem));
+    QVERIFY2(result.activeFirst, "the box did not get the keyboard");
+    QVERIFY2(result.ownerActivated, "the click did not reach the main window");
+    QCOMPARE(result.hides, 0);
 }
 
 RUVUD_TEST_MAIN(tst_gnomekde)
