@@ -17,7 +17,6 @@ start_session_bus() {
   <type>session</type>
   <listen>unix:path=$folder/bus</listen>
   <auth>EXTERNAL</auth>
-  <standard_session_servicedirs/>
   <policy context="default">
     <allow user="*"/>
     <allow send_destination="*" eavesdrop="true"/>

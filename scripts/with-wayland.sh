@@ -122,7 +122,6 @@ kwin)
         kwin="$tmp/compositor/kwin_wayland"
     fi
     setsid "${as_user[@]}" "${compositor_env[@]}" KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 \
-        KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
         "$kwin" --virtual --socket wayland-1 --width 1280 --height 1024 \
         --no-lockscreen --no-global-shortcuts --no-kactivities \
         </dev/null >"$tmp/compositor.log" 2>&1 &
