@@ -473,15 +473,26 @@ void tst_wayland::exitFromTheKeyboardEndsTheProgram()
     // The question is the main window's box: its toplevel names the main
     // window's as its parent. The trace names an object "xdg_toplevel@12"
     // (libwayland before 1.23) or "xdg_toplevel#12".
-    const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+    // The messages reach this process a while after the compositor has shown
+    // what they asked for, on a busy machine: they are read until both
+    // titles are there.
+    QString said;
     const QString object = QStringLiteral("xdg_toplevel[@#]");
     const auto toplevelTitled = [&](const QString& title) {
         const QRegularExpression set(QStringLiteral("%1(\\d+)\\.set_title\\(\"%2\"\\)")
                                          .arg(object, QRegularExpression::escape(title)));
         return set.match(said).captured(1);
     };
-    const QString main = toplevelTitled(MainTitle);
-    const QString box = toplevelTitled(QStringLiteral("* QUESTION *"));
+    QString main;
+    QString box;
+    (void)QTest::qWaitFor(
+        [&] {
+            said += QString::fromLocal8Bit(program.readAllStandardError());
+            main = toplevelTitled(MainTitle);
+            box = toplevelTitled(QStringLiteral("* QUESTION *"));
+            return !main.isEmpty() && !box.isEmpty();
+        },
+        Wait);
     QVERIFY2(!main.isEmpty() && !box.isEmpty(), "no titles in the program's Wayland messages");
     const QRegularExpression parent(
         QStringLiteral("%1%2\\.set_parent\\(%1%3\\)").arg(object, box, main));
