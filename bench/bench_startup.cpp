@@ -114,9 +114,18 @@ void add(Series& series, const Run& run, const QHash<QByteArray, double>& from, 
         ++series.failures;
 }
 
+// The platform, or the desktop session the lane names (GNOME and KDE).
 QString lane()
 {
-    return qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("offscreen"));
+    const QString session = qEnvironmentVariable("RUVUD_BENCH_SESSION");
+    return session.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("offscreen"))
+                             : session;
+}
+
+// The GNOME and KDE lanes time the start alone, to a goal of 1.1 times.
+bool startOnly()
+{
+    return qEnvironmentVariableIsSet("RUVUD_BENCH_SESSION");
 }
 
 void printSpread(const char* name, const Series& series, const char* unit)
@@ -139,7 +148,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 25;
-    const int webRounds = std::max(1, (rounds * 3 + 4) / 5);
+    const int webRounds = startOnly() ? 0 : std::max(1, (rounds * 3 + 4) / 5);
     const QDir here(QCoreApplication::applicationDirPath());
     const auto path = [&](const char* name) { return here.filePath(QLatin1String(name)); };
     const QString bareWindow = path("bench_bare_window");
@@ -186,23 +195,28 @@ int main(int argc, char** argv)
     printSpread("bare Widgets program, peak memory", bareMiB, "MiB");
     printSpread("program (splash), peak memory", splashMiB, "MiB");
     printSpread("program's main window alone, peak memory", mainMiB, "MiB");
-    std::printf("Web on %s, %d rounds\n", qPrintable(lane()), webRounds);
-    printSpread("bare Widgets program, start to window", webBareMs, "ms");
-    printSpread("bare web view program, start to page loaded", viewMs, "ms");
-    printSpread("bare second view, request to page loaded", viewAgainMs, "ms");
-    printSpread("program, first link command to page loaded", linkMs, "ms");
-    printSpread("program, link with the module open", linkAgainMs, "ms");
+    if (!startOnly()) {
+        std::printf("Web on %s, %d rounds\n", qPrintable(lane()), webRounds);
+        printSpread("bare Widgets program, start to window", webBareMs, "ms");
+        printSpread("bare web view program, start to page loaded", viewMs, "ms");
+        printSpread("bare second view, request to page loaded", viewAgainMs, "ms");
+        printSpread("program, first link command to page loaded", linkMs, "ms");
+        printSpread("program, link with the module open", linkAgainMs, "ms");
+    }
 
-    const double startGoal = offscreen ? 1.20 : 1.30;
+    const double startGoal = startOnly() ? 1.10 : offscreen ? 1.20 : 1.30;
     printTable(
         "Start to first window (splash)", splashMs.median(), bareMs.median(), "ms", startGoal);
     printTable("Peak memory at the first window (splash)", splashMiB.median(), bareMiB.median(),
         "MiB", startGoal);
-    printTable("Main window alone, start to shown", mainMs.median(), bareMs.median(), "ms", 1.30);
-    printTable("First link command to page loaded", linkMs.median(),
-        viewMs.median() - webBareMs.median(), "ms", 1.20);
-    printTable("Link with the browser module open to page loaded", linkAgainMs.median(),
-        viewAgainMs.median(), "ms", 1.10);
+    printTable("Main window alone, start to shown", mainMs.median(), bareMs.median(), "ms",
+        startOnly() ? 1.10 : 1.30);
+    if (!startOnly()) {
+        printTable("First link command to page loaded", linkMs.median(),
+            viewMs.median() - webBareMs.median(), "ms", 1.20);
+        printTable("Link with the browser module open to page loaded", linkAgainMs.median(),
+            viewAgainMs.median(), "ms", 1.10);
+    }
 
     int failures = 0;
     for (const Series* series : { &bareMs, &splashMs, &mainMs, &webBareMs, &viewMs, &linkMs })

@@ -7,7 +7,10 @@
 # whole output goes to BUILD_DIR/bench/logs; at the end the table lines of all
 # runs (see bench/bench_startup.cpp) are printed as one table, which is also
 # written with bench/benchmarks.md.in into docs/benchmarks.md. A figure whose
-# name does not say its platform gets it added.
+# name does not say its platform gets it added. The start-up figures are also
+# taken on GNOME and KDE: mutter on Wayland and its Xwayland, KWin on Wayland
+# and on X11 (scripts/with-wayland.sh --mutter or --kwin, with-desktop.sh
+# --kwin), the program against the bare one in the same session.
 set -euo pipefail
 
 benchmarks=(bench_drawnumbers bench_paste bench_startup)
@@ -19,6 +22,8 @@ if [ "${1:-}" = "--lane" ]; then
     lane=$2
     build=$(cd "$3" && pwd)
     logs="$build/bench/logs"
+    # A desktop session's lane: its start-up alone.
+    [ -n "${RUVUD_BENCH_SESSION:-}" ] && benchmarks=(bench_startup)
     for name in "${benchmarks[@]}"; do
         program="$build/bench/$name"
         log="$logs/$name-$lane.txt"
@@ -45,18 +50,30 @@ bash "$here/../scripts/with-desktop.sh" bash "$here/run-benchmarks.sh" --lane xc
     echo "== the private X display did not start; the xcb figures are left out"
 bash "$here/../scripts/with-wayland.sh" bash "$here/run-benchmarks.sh" --lane wayland "$build" ||
     echo "== the private Wayland compositor did not start; the wayland figures are left out"
+sessions=(gnome-wayland gnome-x11 kde-wayland kde-x11)
+declare -A session_name=([gnome-wayland]="GNOME, mutter, Wayland" [gnome-x11]="GNOME, mutter's Xwayland"
+    [kde-wayland]="KDE, KWin, Wayland" [kde-x11]="KDE, KWin, X11")
+declare -A session_start=([gnome-wayland]="with-wayland.sh --mutter"
+    [gnome-x11]="with-wayland.sh --mutter --x11" [kde-wayland]="with-wayland.sh --kwin"
+    [kde-x11]="with-desktop.sh --kwin")
+for session in "${sessions[@]}"; do
+    read -r -a start <<<"${session_start[$session]}"
+    RUVUD_BENCH_SESSION="${session_name[$session]}" bash "$here/../scripts/${start[0]}" "${start[@]:1}" \
+        bash "$here/run-benchmarks.sh" --lane "$session" "$build" ||
+        echo "== the $session session did not start; its figures are left out"
+done
 
 measured="Measured by \`make bench\` on $(nproc) cores, $(date -u '+%Y-%m-%d %H:%M UTC'), load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)."
 table="$logs/table.md"
 {
-for lane in offscreen xcb wayland; do
+for lane in offscreen xcb wayland "${sessions[@]}"; do
     for name in "${benchmarks[@]}"; do
         log="$logs/$name-$lane.txt"
         [ -f "$log" ] || continue
         awk -F'\t' -v lane="$lane" '
             $1 == "TABLE" && NF >= 6 {
                 figure = $2
-                if (figure !~ /\((offscreen|xcb|wayland)\)/)
+                if (figure !~ /\((offscreen|xcb|wayland|GNOME|KDE)/)
                     figure = figure " (" lane ")"
                 print figure "\t" $3 "\t" $4 "\t" $5 "\t" $6
             }' "$log"

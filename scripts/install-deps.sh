@@ -39,6 +39,12 @@ packages=(
     # the title bars, weston leaves them to the program), and the clients
     # that take screenshots and type
     qt6-wayland libwayland-dev sway weston grim wtype
+    # the GNOME and KDE lanes: mutter headless with its Xwayland, and KWin on
+    # Wayland and on X11 with its Breeze title bars; the session bus tool
+    # (gdbus) they are read and driven through
+    mutter xwayland kwin-wayland kwin-x11 kwin-style-breeze libglib2.0-bin
+    # KWin's screen scale, set as a user sets it (kscreen-doctor)
+    libkf5screen-bin
     # installing and packaging: validators and the Debian package tools
     appstream desktop-file-utils dpkg-dev file
     # the Debian package and its checks (make package, make package-check):

@@ -1,28 +1,43 @@
 #!/usr/bin/env bash
-# with-wayland.sh [--weston] COMMAND [ARG...]
+# with-wayland.sh [--weston|--mutter|--kwin] [--x11] COMMAND [ARG...]
 #
 # Runs COMMAND on a private headless Wayland compositor of its own, as on a
 # user's Wayland desktop, and ends the compositor afterwards. The default is
 # sway, which draws the title bars itself; --weston starts weston instead,
-# where the program draws its own. Both refuse or should not run as root:
-# run as root, the compositor runs as the unprivileged user nobody, in a
-# runtime folder of its own; COMMAND stays the caller and connects to its
-# socket. Everything lives in a temporary folder that is removed at the end.
+# where the program draws its own; --mutter starts GNOME's mutter (no title
+# bars of its own for Wayland clients, an Xwayland for X11 ones) and --kwin
+# KDE's KWin (Breeze title bars), each with a session bus of its own that
+# their interfaces answer on.
+# They refuse or should not run as root: run as root, the compositor runs as
+# the unprivileged user nobody, in a runtime folder of its own; COMMAND stays
+# the caller and connects to its socket. Everything lives in a temporary
+# folder that is removed at the end.
 #
-# COMMAND gets WAYLAND_DISPLAY (the socket's full path), QT_QPA_PLATFORM=wayland,
-# RUVUD_COMPOSITOR (sway or weston), SWAYSOCK under sway, and a home, XDG
-# folders and a runtime folder of its own; its exit status is this script's.
+# COMMAND gets WAYLAND_DISPLAY (the socket's full path), QT_QPA_PLATFORM=wayland
+# (xcb with --x11, on mutter's Xwayland, whose display is DISPLAY),
+# RUVUD_COMPOSITOR (sway, weston, mutter or kwin), SWAYSOCK under sway,
+# DBUS_SESSION_BUS_ADDRESS and the compositor's log in RUVUD_COMPOSITOR_LOG
+# under mutter and KWin, and a home, XDG folders and a runtime folder of its
+# own; its exit status is this script's.
 set -euo pipefail
 
 compositor=sway
-if [ "${1:-}" = "--weston" ]; then
-    compositor=weston
+platform=wayland
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --weston) compositor=weston ;;
+    --mutter) compositor=mutter ;;
+    --kwin) compositor=kwin ;;
+    --x11) platform=xcb ;;
+    *) break ;;
+    esac
     shift
-fi
+done
 if [ $# -eq 0 ]; then
-    echo "usage: $0 [--weston] COMMAND [ARG...]" >&2
+    echo "usage: $0 [--weston|--mutter|--kwin] [--x11] COMMAND [ARG...]" >&2
     exit 2
 fi
+source "$(dirname "${BASH_SOURCE[0]}")/session-bus.sh"
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/ruvud-wayland.XXXXXX")
 compositor_pid=""
@@ -45,6 +60,7 @@ cleanup() {
         kill -KILL -- "-$compositor_pid" "$compositor_pid" $helpers 2>/dev/null || true
         wait "$compositor_pid" 2>/dev/null || true
     fi
+    stop_session_bus
     rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -57,6 +73,13 @@ as_user=(setpriv --pdeathsig TERM)
 chmod 711 "$tmp"
 if [ "$(id -u)" -eq 0 ]; then
     as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --pdeathsig TERM)
+fi
+if [ "$compositor" = mutter ] || [ "$compositor" = kwin ]; then
+    # Their interfaces (screen cast, remote desktop, scripting, screenshots)
+    # are on the session bus; the bus runs as the compositor's user.
+    mkdir -p "$tmp/bus"
+    [ "$(id -u)" -ne 0 ] || chown nobody:nogroup "$tmp/bus"
+    start_session_bus "$tmp/bus" "${as_user[@]}" || exit 1
 fi
 # No bar, no background, no Xwayland: only the windows under test.
 cat >"$tmp/sway.conf" <<'EOF'
@@ -76,6 +99,9 @@ start_compositor() {
     [ "$(id -u)" -ne 0 ] || chown -R nobody:nogroup "$tmp/compositor"
     local compositor_env=(env -i PATH="$PATH" HOME="$tmp/compositor/home"
         XDG_RUNTIME_DIR="$tmp/compositor/runtime" XDG_CONFIG_HOME="$tmp/compositor/home")
+    if [ -n "${session_bus_pid:-}" ]; then
+        compositor_env+=(DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS")
+    fi
     case "$compositor" in
     sway)
         setsid "${as_user[@]}" "${compositor_env[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman \
@@ -88,13 +114,36 @@ start_compositor() {
             </dev/null >"$tmp/compositor.log" 2>&1 &
         compositor_pid=$!
         ;;
+    mutter)
+        setsid "${as_user[@]}" "${compositor_env[@]}" GSETTINGS_BACKEND=memory \
+            mutter --headless --wayland --virtual-monitor 1280x1024 --wayland-display=wayland-1 \
+            </dev/null >"$tmp/compositor.log" 2>&1 &
+        compositor_pid=$!
+        ;;
+    kwin)
+        # The binary carries a file capability (to raise its own limits),
+        # which a sandbox that does not grant it refuses to run: a copy
+        # without it runs there.
+        local kwin
+        kwin=$(command -v kwin_wayland)
+        if ! "${as_user[@]}" "$kwin" --version >/dev/null 2>&1; then
+            cp "$kwin" "$tmp/compositor/kwin_wayland"
+            chmod 755 "$tmp/compositor/kwin_wayland"
+            kwin="$tmp/compositor/kwin_wayland"
+        fi
+        setsid "${as_user[@]}" "${compositor_env[@]}" KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 \
+            "$kwin" --virtual --socket wayland-1 --width 1280 --height 1024 \
+            --no-lockscreen --no-global-shortcuts --no-kactivities \
+            </dev/null >"$tmp/compositor.log" 2>&1 &
+        compositor_pid=$!
+        ;;
     esac
     socket="$tmp/compositor/runtime/wayland-1"
     local deadline=$((SECONDS + 60)) ipc
     while [ $SECONDS -lt $deadline ]; do
         kill -0 "$compositor_pid" 2>/dev/null || return 1
         if [ -S "$socket" ]; then
-            [ "$compositor" = weston ] && return 0
+            [ "$compositor" != sway ] && return 0
             ipc=$(compgen -G "$tmp/compositor/runtime/sway-ipc.*.sock" | head -n 1 || true)
             if [ -n "$ipc" ] && SWAYSOCK=$ipc swaymsg -t get_version >/dev/null 2>&1; then
                 export SWAYSOCK=$ipc
@@ -128,7 +177,34 @@ for attempt in 1 2 3 4 5; do
 done
 if [ -z "$ready" ]; then
     echo "with-wayland: $compositor did not start" >&2
+    # GNOME's and KDE's compositors may not start headless on a machine
+    # (a sandbox, an old release): their rows are skipped then.
+    if [ "$compositor" = mutter ] || [ "$compositor" = kwin ]; then
+        exit 77
+    fi
     exit 1
+fi
+
+# mutter's Xwayland, for X11 clients: its display and the key it lets them in with.
+if [ "$compositor" = mutter ] && [ "$platform" = xcb ]; then
+    xwayland=""
+    for _ in $(seq 600); do
+        xwayland=$(pgrep -a -P "$compositor_pid" Xwayland || true)
+        [ -n "$xwayland" ] && [ -S "/tmp/.X11-unix/X$(sed -n 's/.* :\([0-9]*\).*/\1/p' <<<"$xwayland")" ] && break
+        sleep 0.1
+    done
+    number=$(sed -n 's/.* :\([0-9]*\).*/\1/p' <<<"$xwayland")
+    if [ -z "$number" ]; then
+        cat "$tmp/compositor.log" >&2
+        echo "with-wayland: mutter started no Xwayland" >&2
+        exit 77
+    fi
+    export DISPLAY=":$number"
+    auth=$(sed -n 's/.* -auth \([^ ]*\).*/\1/p' <<<"$xwayland")
+    if [ -n "$auth" ]; then
+        cp "$auth" "$tmp/xauthority"
+        export XAUTHORITY="$tmp/xauthority"
+    fi
 fi
 
 # The command's home, desktop folders and runtime folder are fresh ones in
@@ -138,9 +214,9 @@ mkdir -p "$tmp/home" "$tmp/home/config" "$tmp/home/cache" "$tmp/home/data" "$tmp
 chmod 700 "$tmp/runtime"
 export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/config" XDG_CACHE_HOME="$tmp/home/cache" \
     XDG_DATA_HOME="$tmp/home/data" XDG_STATE_HOME="$tmp/home/state" XDG_RUNTIME_DIR="$tmp/runtime"
-export WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland XDG_SESSION_TYPE=wayland \
-    RUVUD_COMPOSITOR="$compositor"
-unset DISPLAY
+export WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM="$platform" XDG_SESSION_TYPE=wayland \
+    RUVUD_COMPOSITOR="$compositor" RUVUD_COMPOSITOR_LOG="$tmp/compositor.log"
+[ "$platform" = xcb ] || unset DISPLAY
 status=0
 "$@" || status=$?
 exit "$status"

@@ -8,8 +8,10 @@
 #include "platform/messagebox.h"
 #include "platform/outerheighttracker.h"
 #include "platform/clickablelabel.h"
+#include "platform/modalshow.h"
 #include "platform/ruvud.h"
 #include "platform/twips.h"
+#include "platform/waylandwindows.h"
 #include "platform/windowowner.h"
 
 #include <QCloseEvent>
@@ -292,10 +294,16 @@ void frmZelvo::Timer1_Timer()
         else
             Timer1->stop();
     } else {
-        if (height < ExpandedHeight)
+        if (height < ExpandedHeight) {
             setOuterHeight(height + HeightStep);
-        else
+        } else {
             Timer1->stop();
+            // Placed by a Wayland compositor at its collapsed height, the
+            // window may now run past the bottom of a small screen.
+            if (!m_placedExpanded)
+                m_placedExpanded = WaylandWindows::placeAgainIfPastScreen(
+                    *this, Twips::toPixels(height), Twips::toPixels(CollapsedHeight));
+        }
     }
 }
 
@@ -310,8 +318,9 @@ void frmZelvo::reject()
 void frmZelvo::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (event->spontaneous())
-        return; // restored from a minimized state: no new showing
+    if (event->spontaneous() || ModalShow::remapping(*this))
+        return; // restored from a minimized state, or mapped anew: no new showing
+    m_placedExpanded = false;
     // The platform window is told even when the widget already stands there:
     // otherwise it is mapped again without a position, and placed anew.
     if (m_lastPosition && windowHandle() != nullptr)
@@ -321,7 +330,7 @@ void frmZelvo::showEvent(QShowEvent* event)
 
 void frmZelvo::hideEvent(QHideEvent* event)
 {
-    if (!event->spontaneous())
+    if (!event->spontaneous() && !ModalShow::remapping(*this))
         m_lastPosition = geometry().topLeft(); // of the client area: the frame may differ
     QDialog::hideEvent(event);
 }

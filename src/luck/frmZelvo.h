@@ -86,4 +86,5 @@ private:
     // Where the window's client area was when it was last hidden; none
     // before the first time.
     std::optional<QPoint> m_lastPosition;
+    bool m_placedExpanded = false; // placed anew at its expanded height since it was shown
 };

@@ -68,4 +68,9 @@ void mapAgain(QDialog& dialog)
     dialog.setProperty(RemappingProperty, QVariant());
 }
 
+bool remapping(const QDialog& dialog)
+{
+    return dialog.property(RemappingProperty).toBool();
+}
+
 } // namespace ModalShow

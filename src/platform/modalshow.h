@@ -13,4 +13,8 @@ int exec(QDialog& dialog);
 // Maps a window shown by exec() anew, keeping it shown and its wait going.
 void mapAgain(QDialog& dialog);
 
+// Whether the window is being mapped anew: its hide and show are no closing
+// and no new showing.
+bool remapping(const QDialog& dialog);
+
 } // namespace ModalShow

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QWidget>
 
 OuterHeightTracker::OuterHeightTracker(QWidget* window)
@@ -59,12 +60,27 @@ void OuterHeightTracker::heightApplied(int clientHeight)
 }
 
 // The window manager frames the window when it first appears; by the time it
-// makes it active the frame is known. The frame is read once, then, and the
-// outer height set before is made good in it.
+// makes it active the frame is usually known. The frame is read once it is
+// known, and the outer height set before is made good in it. A window
+// manager may make the window active before the toolkit has read the frame
+// (KWin on X11, at a window's first opening, now and then): a frame of no
+// height, or a negative one from a geometry still on its way, is no frame,
+// and it is read again as the window manager places the window, and a
+// moment later, for up to a second.
 void OuterHeightTracker::frameKnown()
 {
     const int frame = Twips::frameHeightPixels(m_window);
-    const bool changed = frame > 0 && frame != framePixels();
+    if (frame <= 0) {
+        if (m_frameRetries < 20 && m_window->isVisible()) {
+            ++m_frameRetries;
+            QTimer::singleShot(50, this, [this] {
+                if (m_framePixels <= 0)
+                    frameKnown();
+            });
+        }
+        return;
+    }
+    const bool changed = frame != framePixels();
     m_framePixels = frame;
     if (changed)
         setOuterHeight(m_outerHeightSet);
@@ -75,7 +91,10 @@ bool OuterHeightTracker::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_window) {
         if (event->type() == QEvent::Resize && !m_settingHeight)
             heightApplied(static_cast<QResizeEvent*>(event)->size().height());
-        else if (event->type() == QEvent::WindowActivate && m_framePixels <= 0)
+        if (m_framePixels <= 0 && m_window->isVisible()
+            && (event->type() == QEvent::WindowActivate
+                || (m_window->isActiveWindow()
+                    && (event->type() == QEvent::Move || event->type() == QEvent::Resize))))
             frameKnown();
     }
     return false;

@@ -30,4 +30,5 @@ private:
     int m_framePixels = 0; // the window manager's frame, once it has framed the window
     QList<int> m_clientHeightsAsked; // client heights on their way to the window
     bool m_settingHeight = false; // within setOuterHeight
+    int m_frameRetries = 0; // reads of a frame not yet known
 };

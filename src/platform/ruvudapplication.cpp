@@ -5,6 +5,7 @@
 #include "platform/product.h"
 #include "programstyle.h"
 #include "sharedglcontext.h"
+#include "fixedsizewindows.h"
 #include "waylandwindows.h"
 #include "windowtitles.h"
 
@@ -99,6 +100,7 @@ RuvudApplication::RuvudApplication(int& argc, char** argv)
     // title that does not end with it. Each window sets its own caption.
     WindowTitles::install();
     WaylandWindows::install();
+    FixedSizeWindows::install();
     setOrganizationName(Product::organisation());
     setApplicationVersion(Product::version());
     setDesktopFileName(Product::appId());

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
@@ -46,6 +47,11 @@ void global(void* data, wl_registry*, uint32_t, const char* interface, uint32_t)
         offer->serverSideDecorations = true;
     else if (std::strcmp(interface, "wl_seat") == 0)
         offer->seat = true;
+    // GNOME's and KDE's own interfaces: their compositors keep a window's
+    // children above it.
+    else if (std::strcmp(interface, "gtk_shell1") == 0
+        || std::strcmp(interface, "org_kde_kwin_shadow_manager") == 0)
+        offer->keepsChildrenAbove = true;
 }
 
 void globalRemove(void*, wl_registry*, uint32_t) { }
@@ -199,8 +205,12 @@ void WaylandWindows::raiseModal()
     // Wayland lets a window ask to be activated, no more: the compositor
     // gives it the keyboard, or, where its user chose so, marks it as asking
     // for attention; but it may leave it below the window that was clicked.
-    // A window mapped anew comes on top.
-    if (auto* dialog = qobject_cast<QDialog*>(modal))
+    // A window mapped anew comes on top, where the compositor places a new
+    // window. A compositor that keeps a box above its owner by itself (GNOME's,
+    // KDE's) has it on top already, wherever the user moved it: there the box
+    // only asks for the keyboard.
+    if (auto* dialog = qobject_cast<QDialog*>(modal);
+        dialog != nullptr && !g_offer.keepsChildrenAbove)
         ModalShow::mapAgain(*dialog);
     modal->activateWindow();
 }
@@ -239,6 +249,20 @@ bool WaylandWindows::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool WaylandWindows::placeAgainIfPastScreen(
+    QDialog& window, int grownOuterPixels, int placedOuterPixels)
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
+        || window.screen() == nullptr || !window.isVisible())
+        return false;
+    const int screenHeight = window.screen()->availableGeometry().height();
+    const int placedTop = (screenHeight - placedOuterPixels) / 2;
+    if (placedTop + grownOuterPixels <= screenHeight)
+        return false;
+    ModalShow::mapAgain(window);
+    return true;
 }
 
 void WaylandWindows::boundTeardown(int status)

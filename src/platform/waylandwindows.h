@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
+class QDialog;
 class QResizeEvent;
 class QWindow;
 
@@ -38,11 +39,24 @@ public:
     // off Wayland or on a later Qt.
     static void boundTeardown(int status);
 
+    // A window shown by ModalShow::exec() that has grown downward to
+    // `grownOuterPixels` (title bar included) from the outer height it was
+    // placed at, `placedOuterPixels`: where a window placed there, as
+    // compositors place a new window (centred on the screen), would now run
+    // past the bottom of the screen, it is mapped anew, and the compositor
+    // places it whole on the screen at its new height. A client cannot read
+    // or set its place on Wayland. Returns whether it was mapped anew; does
+    // nothing off Wayland.
+    static bool placeAgainIfPastScreen(
+        QDialog& window, int grownOuterPixels, int placedOuterPixels);
+
     // What prepare() read from the compositor, for the tests.
     struct Offer {
         bool connected = false;
         bool serverSideDecorations = false;
         bool seat = false;
+        // GNOME's or KDE's compositor, which keep a window's children above it.
+        bool keepsChildrenAbove = false;
     };
     static Offer offer();
 

@@ -1,0 +1,162 @@
+#include "kwinprobe.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QUuid>
+
+namespace {
+
+QString logPath()
+{
+    const QString compositor = qEnvironmentVariable("RUVUD_COMPOSITOR_LOG");
+    return compositor.isEmpty() ? qEnvironmentVariable("RUVUD_WINDOW_MANAGER_LOG") : compositor;
+}
+
+QRect rect(const QJsonObject& object)
+{
+    return { object.value(QLatin1String("x")).toInt(), object.value(QLatin1String("y")).toInt(),
+        object.value(QLatin1String("width")).toInt(),
+        object.value(QLatin1String("height")).toInt() };
+}
+
+// A script's lines start with a mark of their own, so that lines of earlier
+// scripts and KWin's own messages are left out.
+const QString ListScript = QStringLiteral(R"(
+var list = [];
+var clients = workspace.clientList();
+for (var i = 0; i < clients.length; ++i) {
+    var c = clients[i];
+    list.push({ title: c.caption, appId: c.desktopFileName || c.resourceClass.toString(),
+        pid: c.pid, active: c === workspace.activeClient,
+        frame: { x: c.frameGeometry.x, y: c.frameGeometry.y,
+                 width: c.frameGeometry.width, height: c.frameGeometry.height },
+        client: { x: c.bufferGeometry.x, y: c.bufferGeometry.y,
+                  width: c.bufferGeometry.width, height: c.bufferGeometry.height } });
+}
+var area = workspace.clientArea(KWin.MaximizeArea, workspace.activeScreen, workspace.currentDesktop);
+print(MARK + JSON.stringify({ views: list,
+    screen: { x: area.x, y: area.y, width: area.width, height: area.height } }));
+)");
+
+QJsonObject listed()
+{
+    const QStringList lines = KWinProbe::run(ListScript);
+    return lines.isEmpty() ? QJsonObject()
+                           : QJsonDocument::fromJson(lines.last().toUtf8()).object();
+}
+
+} // namespace
+
+bool KWinProbe::available()
+{
+    QDBusInterface kwin(QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),
+        QStringLiteral("org.kde.kwin.Scripting"));
+    return kwin.isValid() && QFile::exists(logPath());
+}
+
+QStringList KWinProbe::run(const QString& script)
+{
+    const QString mark
+        = QStringLiteral("ruvud-%1 ").arg(QUuid::createUuid().toString(QUuid::Id128));
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/ruvud-kwin-XXXXXX.js"));
+    if (!file.open())
+        return {};
+    file.write(QStringLiteral("var MARK = \"%1\";\n").arg(mark).toUtf8() + script.toUtf8());
+    file.close();
+    // The compositor may run as another user: it reads the script.
+    file.setPermissions(file.permissions() | QFileDevice::ReadOther);
+
+    QDBusInterface scripting(QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),
+        QStringLiteral("org.kde.kwin.Scripting"));
+    const QString plugin = mark.trimmed();
+    const QDBusReply<int> id
+        = scripting.call(QStringLiteral("loadScript"), file.fileName(), plugin);
+    if (!id.isValid() || id.value() < 0)
+        return {};
+    // Runs the scripts loaded and not yet running: this one.
+    scripting.call(QStringLiteral("start"));
+
+    QStringList lines;
+    QFile log(logPath());
+    (void)QTest::qWaitFor(
+        [&] {
+            if (!log.open(QIODevice::ReadOnly))
+                return false;
+            const QList<QByteArray> all = log.readAll().split('\n');
+            log.close();
+            lines.clear();
+            for (const QByteArray& line : all) {
+                const QString text = QString::fromUtf8(line);
+                const qsizetype at = text.indexOf(mark);
+                if (at >= 0)
+                    lines << text.mid(at + mark.size());
+            }
+            return !lines.isEmpty();
+        },
+        5000);
+    scripting.call(QStringLiteral("unloadScript"), plugin);
+    return lines;
+}
+
+QList<KWinProbe::View> KWinProbe::views()
+{
+    QList<View> views;
+    const QJsonArray list = listed().value(QLatin1String("views")).toArray();
+    for (const QJsonValue& value : list) {
+        const QJsonObject object = value.toObject();
+        views.append({ object.value(QLatin1String("title")).toString(),
+            object.value(QLatin1String("appId")).toString(),
+            object.value(QLatin1String("pid")).toInteger(),
+            object.value(QLatin1String("active")).toBool(),
+            rect(object.value(QLatin1String("frame")).toObject()),
+            rect(object.value(QLatin1String("client")).toObject()) });
+    }
+    return views;
+}
+
+QRect KWinProbe::screen()
+{
+    return rect(listed().value(QLatin1String("screen")).toObject());
+}
+
+KWinProbe::View KWinProbe::ours(const QString& title)
+{
+    for (const View& view : views()) {
+        if (view.pid == QCoreApplication::applicationPid() && view.title == title)
+            return view;
+    }
+    return {};
+}
+
+bool KWinProbe::forceSize(const QString& title, const QSize& frame)
+{
+    const QString script = QStringLiteral(R"(
+var clients = workspace.clientList();
+var done = false;
+for (var i = 0; i < clients.length; ++i) {
+    var c = clients[i];
+    if (c.pid == %1 && c.caption == %2) {
+        c.frameGeometry = { x: c.frameGeometry.x, y: c.frameGeometry.y, width: %3, height: %4 };
+        done = true;
+    }
+}
+print(MARK + done);
+)")
+                               .arg(QCoreApplication::applicationPid())
+                               .arg(QString::fromUtf8(QJsonDocument(QJsonArray { title })
+                                                          .toJson(QJsonDocument::Compact)
+                                                          .sliced(1)
+                                                          .chopped(1)))
+                               .arg(frame.width())
+                               .arg(frame.height());
+    const QStringList lines = run(script);
+    return !lines.isEmpty() && lines.last() == QLatin1String("true");
+}
