@@ -43,8 +43,6 @@ packages=(
     # Wayland and on X11 with its Breeze title bars; the session bus tool
     # (gdbus) they are read and driven through
     mutter xwayland kwin-wayland kwin-x11 kwin-style-breeze libglib2.0-bin
-    # KWin's screen scale, set as a user sets it (kscreen-doctor)
-    libkf5screen-bin
     # installing and packaging: validators and the Debian package tools
     appstream desktop-file-utils dpkg-dev file
     # the Debian package and its checks (make package, make package-check):
