@@ -16,6 +16,7 @@
 #include "games/gamecatalogue.h"
 #include "gamelayout.h"
 #include "numberlabel.h"
+#include "windowaccessibility.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -88,6 +89,7 @@ frmmain::frmmain(QWidget* parent)
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
         | Qt::MSWindowsFixedSizeDialogHint);
     setFont(DesignFont::standard());
+    WindowAccessibility::showFramesAsGroups();
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("clientArea"));
@@ -186,6 +188,8 @@ void frmmain::createMenuPanel()
         picture->setToolTip(text(layout.menuTooltip));
         picture->setAccessibleName(name(game.name));
         picture->setAccessibleDescription(picture->toolTip());
+        // Pressed to open its game: a reader offers it as a button.
+        picture->setAccessibleRole(QAccessible::Button);
         picture->setFrameShape(QFrame::NoFrame);
         picture->setMouseTracking(true);
         // The keyboard reaches the pictures too; the focused one is marked by
@@ -291,6 +295,7 @@ void frmmain::createGamePanel(const GameInfo& game, const GameLayout& layout)
     logo->setToolTip(text(layout.logoTooltip));
     logo->setAccessibleName(name(game.name) + QStringLiteral(" results"));
     logo->setAccessibleDescription(logo->toolTip());
+    logo->setAccessibleRole(QAccessible::Button);
     logo->setCursor(Qt::PointingHandCursor);
     // The logo comes last on its panel: Rules, then the logo, then Back.
     logo->setFocusPolicy(Qt::StrongFocus);
