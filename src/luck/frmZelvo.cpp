@@ -2,6 +2,7 @@
 
 #include "shell/artwork.h"
 #include "shell/zelvotext.h"
+#include "platform/announcer.h"
 #include "platform/caption.h"
 #include "platform/designfont.h"
 #include "platform/longrunwrapping.h"
@@ -12,6 +13,8 @@
 #include "platform/twips.h"
 #include "platform/windowowner.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -77,6 +80,52 @@ QLabel* makeExplanationLabel(QWidget* parent, const char* name, const QString& c
     label->setWordWrap(true);
     Caption::setLabel(label, caption);
     return label;
+}
+
+constexpr const char* ExplanationOpenProperty = "ruvudExplanationOpen";
+
+// The explanation panel as a screen reader sees it. It stays shown as
+// designed, also while the window is closed to its short height and the
+// panel lies below the window's bottom; a reader would read it there (a
+// reader reads what is shown, whether it lies inside the window or not). So
+// then it says it is not on screen and has nothing in it, as a hidden panel.
+class ExplanationAccessible : public QAccessibleWidget
+{
+public:
+    explicit ExplanationAccessible(QWidget* panel)
+        : QAccessibleWidget(panel, QAccessible::Grouping)
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (!open()) {
+            state.invisible = true;
+            state.offscreen = true;
+        }
+        return state;
+    }
+    int childCount() const override { return open() ? QAccessibleWidget::childCount() : 0; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return open() ? QAccessibleWidget::child(index) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return open() ? QAccessibleWidget::indexOfChild(child) : -1;
+    }
+
+private:
+    bool open() const { return widget()->property(ExplanationOpenProperty).toBool(); }
+};
+
+QAccessibleInterface* explanationFactory(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("QGroupBox") || object == nullptr
+        || !object->property(ExplanationOpenProperty).isValid())
+        return nullptr;
+    return new ExplanationAccessible(static_cast<QWidget*>(object));
 }
 
 } // namespace
@@ -171,6 +220,9 @@ void frmZelvo::createControls()
     // explanation as a click does.
     lblinstruct->setFocusPolicy(Qt::StrongFocus);
     setTabOrder(Command1, lblinstruct);
+    // To a screen reader a button that opens and shuts the explanation.
+    lblinstruct->setAccessibleRole(QAccessible::Button);
+    lblinstruct->setExpanded(false);
 }
 
 void frmZelvo::createExplanation()
@@ -190,6 +242,23 @@ void frmZelvo::createExplanation()
             "unique algorithm scheme to generate your lotto numbers. Good Luck, and may the force "
             "be with you."));
     Twips::place(Label2, 240, 2280, 8415, 975);
+    // Closed, the panel lies below the bottom of the window: a screen reader
+    // is told it is not there.
+    QAccessible::installFactory(explanationFactory); // kept once, however many windows
+    Frame1->setProperty(ExplanationOpenProperty, false);
+}
+
+// A screen reader is told of the explanation while the window is taller than
+// when closed: from the first step of the slide open to the last step shut.
+void frmZelvo::setOuterHeightAndExplanation(int twips)
+{
+    setOuterHeight(twips);
+    const bool open = twips > CollapsedHeight;
+    if (Frame1->property(ExplanationOpenProperty).toBool() == open)
+        return;
+    Frame1->setProperty(ExplanationOpenProperty, open);
+    QAccessibleEvent event(Frame1, open ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+    QAccessible::updateAccessibility(&event);
 }
 
 int frmZelvo::outerHeight() const
@@ -242,7 +311,7 @@ QString frmZelvo::sampleWordsText()
 void frmZelvo::Form_Activate()
 {
     Text1->setFocus(Qt::ActiveWindowFocusReason);
-    setOuterHeight(CollapsedHeight);
+    setOuterHeightAndExplanation(CollapsedHeight);
 }
 
 // The whole text is selected, so that typing replaces it; of a longer text
@@ -290,6 +359,11 @@ void frmZelvo::lblinstruct_Click()
     else if (tag == 1)
         lblinstruct->setProperty("tag", QStringLiteral("0"));
     Timer1->start();
+    // Nothing else tells a reader: the focus stays where it is.
+    const bool opening = tagNumber() == 1;
+    lblinstruct->setExpanded(opening);
+    Announcer::say(lblinstruct,
+        opening ? QStringLiteral("Explanation shown.") : QStringLiteral("Explanation hidden."));
 }
 
 // One step of the slide, from the height the window has now; the last step
@@ -300,13 +374,13 @@ void frmZelvo::Timer1_Timer()
     if (tag == 0) {
         const int height = outerHeight();
         if (height > CollapsedHeight)
-            setOuterHeight(height - HeightStep);
+            setOuterHeightAndExplanation(height - HeightStep);
         else
             Timer1->stop();
     } else if (tag == 1) {
         const int height = outerHeight();
         if (height < ExpandedHeight)
-            setOuterHeight(height + HeightStep);
+            setOuterHeightAndExplanation(height + HeightStep);
         else
             Timer1->stop();
     }

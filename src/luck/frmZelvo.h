@@ -68,6 +68,7 @@ private:
     void createControls();
     void createExplanation();
     int tagNumber() const;
+    void setOuterHeightAndExplanation(int twips);
 
     QPlainTextEdit* Text1 = nullptr;
     QPushButton* CMDOK = nullptr;
