@@ -432,6 +432,25 @@ void frmmain::Form_Load()
     }
 }
 
+// Qt tells a screen reader that a panel now shows, but not that it and the
+// controls on it are visible now: a reader that keeps what it read of them
+// while the panel was hidden (Orca does) takes them for hidden still, and
+// its review of the window skips them. Their accessible objects are made
+// anew (under new names on the bus), so a reader reads them as they are.
+void frmmain::tellReadersShown(QWidget* panel)
+{
+    if (!QAccessible::isActive())
+        return;
+    QWidgetList controls = panel->findChildren<QWidget*>();
+    controls.prepend(panel);
+    for (QWidget* control : controls) {
+        if (control->isWindow())
+            continue;
+        if (QAccessibleInterface* known = QAccessible::queryAccessibleInterface(control))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
+    }
+}
+
 void frmmain::HighlightPicture(std::int16_t Index)
 {
     for (int i = 0; i < static_cast<int>(m_pictures.size()); ++i) {
@@ -456,6 +475,7 @@ void frmmain::imgpic_Click(std::int16_t Index)
     }
     m_panels[0]->hide();
     m_panels[game->id]->show();
+    tellReadersShown(m_panels[game->id]);
     m_lastPicture = Index;
     focusFirstButton(game->id);
 }
@@ -480,6 +500,8 @@ void frmmain::cmdback_Click(std::int16_t)
     for (QFrame* panel : m_panels)
         panel->hide();
     m_panels[0]->show();
+    if (fromGame)
+        tellReadersShown(m_panels[0]);
     // The focus never stays on the panel just left: it goes to the picture
     // of that game.
     if (fromGame) {

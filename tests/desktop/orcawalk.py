@@ -355,13 +355,30 @@ def walk():
     step("about", ["Tab"], [r"ruvud\.zelvo@orvane\.example link"])
     step("about", ["Escape"], [r"Ruvud 649"])
 
-    # A game panel: the fresh draw is heard.
+    # A game panel: the fresh draw is heard, and can be read again.
     step("game panel", ["Return"], [r"^Ruvud 649", r"^Back push button"])
     step("game panel", ["Tab", "Tab"], [r"^Generate push button"])
-    step("game panel", ["Return"], [NUMBERS])
-    # (Flat review does not read the numbers again on a game panel: Orca
-    # keeps the state "not visible" it read of a panel hidden at the start,
-    # and Qt tells it only "showing" when the panel shows.)
+    heard = step("game panel", ["Return"], [NUMBERS])
+    if heard is not None:
+        drawn = re.findall(r"\d+", [text for text in heard if re.search(NUMBERS, text)][0])
+        # Flat review (the keypad's review keys) reads the window line by
+        # line, from the line of the focus up (KP_Home) to the line of the
+        # number boxes, which it reads as they stand: side by side, no
+        # commas (the announcement has them).
+        row = "numbers read again"
+        boxes = r"(^|\s)%s(\s|$)" % r"\s+".join(drawn)
+        start = mark()
+        key("KP_Up")
+        for _ in range(8):
+            said = settle(start)
+            if any(re.search(boxes, text) for text in said):
+                print("ok: %s -> %r" % (row, said), flush=True)
+                break
+            if orca.poll() is not None:
+                skip("Orca ended during the walk (status %s)" % orca.returncode)
+            key("KP_Home")
+        else:
+            fail("%s: flat review never read the number boxes %s: %r" % (row, drawn, said))
     step("game panel", ["Tab"], [r"^Add/Remove Zelvo push button"])
 
     # The luck-text window: the explanation is read only while it is open,
