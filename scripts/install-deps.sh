@@ -34,6 +34,11 @@ packages=(
     # the desktop lane's session-bus check: the bus launcher a desktop
     # without a session bus starts on demand
     dbus-x11
+    # the desktop lane's real screen reader: Orca, speaking through
+    # speech-dispatcher and its espeak-ng voice (to a null sound card; the
+    # rows read what Orca said from its debug log), and the settings tools
+    # its start needs (gsettings, and the dconf back end it keeps them in)
+    orca speech-dispatcher speech-dispatcher-espeak-ng libglib2.0-bin dconf-gsettings-backend
     # the Wayland lane: the Wayland platform plugin and the client library the
     # program asks the compositor with, two headless compositors (sway draws
     # the title bars, weston leaves them to the program), and the clients

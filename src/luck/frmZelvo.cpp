@@ -2,6 +2,7 @@
 
 #include "shell/artwork.h"
 #include "shell/zelvotext.h"
+#include "platform/announcer.h"
 #include "platform/caption.h"
 #include "platform/designfont.h"
 #include "platform/longrunwrapping.h"
@@ -14,6 +15,8 @@
 #include "platform/waylandwindows.h"
 #include "platform/windowowner.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -79,6 +82,52 @@ QLabel* makeExplanationLabel(QWidget* parent, const char* name, const QString& c
     label->setWordWrap(true);
     Caption::setLabel(label, caption);
     return label;
+}
+
+constexpr const char* ExplanationOpenProperty = "ruvudExplanationOpen";
+
+// The explanation panel as a screen reader sees it. It stays shown as
+// designed, also while the window is closed to its short height and the
+// panel lies below the window's bottom; a reader would read it there (a
+// reader reads what is shown, whether it lies inside the window or not). So
+// then it says it is not on screen and has nothing in it, as a hidden panel.
+class ExplanationAccessible : public QAccessibleWidget
+{
+public:
+    explicit ExplanationAccessible(QWidget* panel)
+        : QAccessibleWidget(panel, QAccessible::Grouping)
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (!open()) {
+            state.invisible = true;
+            state.offscreen = true;
+        }
+        return state;
+    }
+    int childCount() const override { return open() ? QAccessibleWidget::childCount() : 0; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return open() ? QAccessibleWidget::child(index) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return open() ? QAccessibleWidget::indexOfChild(child) : -1;
+    }
+
+private:
+    bool open() const { return widget()->property(ExplanationOpenProperty).toBool(); }
+};
+
+QAccessibleInterface* explanationFactory(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("QGroupBox") || object == nullptr
+        || !object->property(ExplanationOpenProperty).isValid())
+        return nullptr;
+    return new ExplanationAccessible(static_cast<QWidget*>(object));
 }
 
 } // namespace
@@ -173,6 +222,9 @@ void frmZelvo::createControls()
     // the text, most often).
     lblinstruct->setFocusPolicy(Qt::TabFocus);
     setTabOrder(Command1, lblinstruct);
+    // To a screen reader a button that opens and shuts the explanation.
+    lblinstruct->setAccessibleRole(QAccessible::Button);
+    lblinstruct->setExpanded(false);
 }
 
 void frmZelvo::createExplanation()
@@ -192,6 +244,23 @@ void frmZelvo::createExplanation()
             "unique algorithm scheme to generate your lotto numbers. Good Luck, and may the force "
             "be with you."));
     Twips::place(Label2, 240, 2280, 8415, 975);
+    // Closed, the panel lies below the bottom of the window: a screen reader
+    // is told it is not there.
+    QAccessible::installFactory(explanationFactory); // kept once, however many windows
+    Frame1->setProperty(ExplanationOpenProperty, false);
+}
+
+// A screen reader is told of the explanation while the window is taller than
+// when closed: from the first step of the slide open to the last step shut.
+void frmZelvo::setOuterHeightAndExplanation(int twips)
+{
+    setOuterHeight(twips);
+    const bool open = twips > CollapsedHeight;
+    if (Frame1->property(ExplanationOpenProperty).toBool() == open)
+        return;
+    Frame1->setProperty(ExplanationOpenProperty, open);
+    QAccessibleEvent event(Frame1, open ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+    QAccessible::updateAccessibility(&event);
 }
 
 int frmZelvo::outerHeight() const
@@ -237,7 +306,7 @@ QString frmZelvo::sampleWordsText()
 void frmZelvo::Form_Activate()
 {
     Text1->setFocus(Qt::ActiveWindowFocusReason);
-    setOuterHeight(CollapsedHeight);
+    setOuterHeightAndExplanation(CollapsedHeight);
 }
 
 // The whole text is selected, so that typing replaces it; of a longer text
@@ -281,6 +350,11 @@ void frmZelvo::lblinstruct_Click()
 {
     m_slide = m_slide == Slide::Shut ? Slide::Open : Slide::Shut;
     Timer1->start();
+    // Nothing else tells a reader: the focus stays where it is.
+    const bool opening = m_slide == Slide::Open;
+    lblinstruct->setExpanded(opening);
+    Announcer::say(lblinstruct,
+        opening ? QStringLiteral("Explanation shown.") : QStringLiteral("Explanation hidden."));
 }
 
 // One step of the slide, from the height the window has now; the last step
@@ -290,12 +364,12 @@ void frmZelvo::Timer1_Timer()
     const int height = outerHeight();
     if (m_slide == Slide::Shut) {
         if (height > CollapsedHeight)
-            setOuterHeight(height - HeightStep);
+            setOuterHeightAndExplanation(height - HeightStep);
         else
             Timer1->stop();
     } else {
         if (height < ExpandedHeight) {
-            setOuterHeight(height + HeightStep);
+            setOuterHeightAndExplanation(height + HeightStep);
         } else {
             Timer1->stop();
             // Placed by a Wayland compositor at its collapsed height, the

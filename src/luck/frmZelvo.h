@@ -67,6 +67,7 @@ private:
 
     void createControls();
     void createExplanation();
+    void setOuterHeightAndExplanation(int twips);
 
     QPlainTextEdit* Text1 = nullptr;
     QPushButton* CMDOK = nullptr;

@@ -23,7 +23,20 @@ public:
 
     QAccessible::Role role() const override
     {
+        if (const auto role = label()->accessibleRole())
+            return *role;
         return label()->pixmap().isNull() ? QAccessible::StaticText : QAccessible::Graphic;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (const auto expanded = label()->expanded()) {
+            state.expandable = true;
+            state.expanded = *expanded;
+            state.collapsed = !*expanded;
+        }
+        return state;
     }
 
     QString text(QAccessible::Text t) const override
@@ -119,6 +132,23 @@ void ClickableLabel::setFocusMark(bool shown)
 {
     m_focusMark = shown;
     update();
+}
+
+void ClickableLabel::setAccessibleRole(QAccessible::Role role)
+{
+    m_role = role;
+}
+
+void ClickableLabel::setExpanded(bool expanded)
+{
+    if (m_expanded == expanded)
+        return;
+    m_expanded = expanded;
+    QAccessible::State changed;
+    changed.expanded = true;
+    changed.collapsed = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void ClickableLabel::keyPressEvent(QKeyEvent* event)

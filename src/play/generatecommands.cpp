@@ -60,6 +60,8 @@ void cmdclear_Click(frmmain& window, std::int16_t Index)
         return;
     for (QLabel* label : window.panel(Index).numbers)
         NumberLabel::show(label, NumberLabel::Placeholder);
+    // The focus stays on Clear: a screen reader hears what it did.
+    Announcer::say(&window, QStringLiteral("Numbers cleared."));
 }
 
 namespace Play {

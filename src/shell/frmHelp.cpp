@@ -144,8 +144,14 @@ void frmHelp::createLabels()
         label->setWordWrap(true);
         label->setAutoFillBackground(true);
         fitText(label, entry.bold);
+        // Each text is a stop of the keyboard, so that a screen reader reads
+        // it as the focus comes (a label draws no mark of the focus).
+        label->setFocusPolicy(Qt::StrongFocus);
         m_labels.append(label);
     }
+    // The window opens with its first text read.
+    if (!m_labels.isEmpty())
+        m_labels.first()->setFocus(Qt::OtherFocusReason);
 }
 
 void frmHelp::fitText(QLabel* label, bool bold)

@@ -10,6 +10,7 @@
 #include "platform/twips.h"
 #include "platform/urlopener.h"
 #include "platform/windowplacement.h"
+#include "windowaccessibility.h"
 
 #include <QFrame>
 #include <QPainter>
@@ -37,6 +38,7 @@ frmabout::frmabout(QWidget* owner)
     setFixedSize(Twips::size(6300, 3555));
     setSizeGripEnabled(false);
     setModal(true);
+    WindowAccessibility::showFramesAsGroups();
 
     createLabels();
     createPicture();
@@ -57,6 +59,10 @@ void frmabout::createLabels()
     QLabel* version = DesignLabel::make(this, QStringLiteral("Label4"),
         QStringLiteral("Version ") + Product::version(), DesignFont::standard(), 120, 120, 795, 195,
         DesignLabel::Size::FitsText, LabelAlignment);
+
+    // A screen reader reads a dialog's texts of three words or more as the
+    // dialog opens: the version's name says whose version it is.
+    version->setAccessibleName(version->text() + QStringLiteral(" of ") + Product::name());
 
     QLabel* notice = DesignLabel::make(this, QStringLiteral("Label5"), QString(),
         DesignFont::standard(), 360, 600, 5295, 855, DesignLabel::Size::AsDesigned, LabelAlignment);
@@ -79,6 +85,8 @@ void frmabout::createLabels()
     // A keyboard stop after OK; Return and space open the address as a click
     // does. A click leaves the focus on OK.
     m_lblemail->setFocusPolicy(Qt::TabFocus);
+    // The address is opened as a link is followed.
+    m_lblemail->setAccessibleRole(QAccessible::Link);
 }
 
 void frmabout::createPicture()

@@ -16,6 +16,7 @@
 #include "games/gamecatalogue.h"
 #include "gamelayout.h"
 #include "numberlabel.h"
+#include "windowaccessibility.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -108,6 +109,7 @@ frmmain::frmmain(QWidget* parent)
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
         | Qt::MSWindowsFixedSizeDialogHint);
     setFont(DesignFont::standard());
+    WindowAccessibility::showFramesAsGroups();
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("clientArea"));
@@ -212,6 +214,8 @@ void frmmain::createMenuPanel()
         picture->setToolTip(text(layout.menuTooltip));
         picture->setAccessibleName(name(game.name));
         picture->setAccessibleDescription(picture->toolTip());
+        // Pressed to open its game: a reader offers it as a button.
+        picture->setAccessibleRole(QAccessible::Button);
         picture->setFrameShape(QFrame::NoFrame);
         picture->setMouseTracking(true);
         // The keyboard reaches the pictures too (a click opens the game
@@ -321,6 +325,7 @@ void frmmain::createGamePanel(const GameInfo& game, const GameLayout& layout)
     logo->setToolTip(text(layout.logoTooltip));
     logo->setAccessibleName(name(game.name) + QStringLiteral(" results"));
     logo->setAccessibleDescription(logo->toolTip());
+    logo->setAccessibleRole(QAccessible::Button);
     logo->setCursor(Qt::PointingHandCursor);
     // The logo comes last on its panel: Rules, then the logo, then Back.
     logo->setFocusPolicy(Qt::TabFocus);
@@ -459,6 +464,25 @@ void frmmain::Form_Load()
     }
 }
 
+// Qt tells a screen reader that a panel now shows, but not that it and the
+// controls on it are visible now: a reader that keeps what it read of them
+// while the panel was hidden (Orca does) takes them for hidden still, and
+// its review of the window skips them. Their accessible objects are made
+// anew (under new names on the bus), so a reader reads them as they are.
+void frmmain::tellReadersShown(QWidget* panel)
+{
+    if (!QAccessible::isActive())
+        return;
+    QWidgetList controls = panel->findChildren<QWidget*>();
+    controls.prepend(panel);
+    for (QWidget* control : controls) {
+        if (control->isWindow())
+            continue;
+        if (QAccessibleInterface* known = QAccessible::queryAccessibleInterface(control))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
+    }
+}
+
 void frmmain::HighlightPicture(std::int16_t Index)
 {
     for (int i = 0; i < static_cast<int>(m_pictures.size()); ++i) {
@@ -483,6 +507,7 @@ void frmmain::imgpic_Click(std::int16_t Index)
     }
     m_panels[0]->hide();
     m_panels[game->id]->show();
+    tellReadersShown(m_panels[game->id]);
     m_lastPicture = Index;
     focusFirstButton(game->id);
 }
@@ -507,6 +532,8 @@ void frmmain::cmdback_Click(std::int16_t)
     for (QFrame* panel : m_panels)
         panel->hide();
     m_panels[0]->show();
+    if (fromGame)
+        tellReadersShown(m_panels[0]);
     // The focus never stays on the panel just left: it goes to the picture
     // of that game.
     if (fromGame) {

@@ -63,6 +63,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void tellReadersShown(QWidget* panel);
     void createMenus();
     void createMenuPanel();
     void addMenuItem(QMenu* menu, MainMenu item, const char* objectName, std::string_view caption);

@@ -253,6 +253,19 @@ private:
     QPointer<QAction> m_action;
 };
 
+// A plain frame groups controls, as a group box does. Qt tells a reader it
+// is a frame, the role of a top-level window, and a reader then takes the
+// controls on it for those of a window that is not on screen.
+QAccessibleInterface* frameFactory(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("QFrame"))
+        return nullptr;
+    auto* widget = qobject_cast<QWidget*>(object);
+    return widget != nullptr && !widget->isWindow()
+        ? new QAccessibleWidget(widget, QAccessible::Grouping)
+        : nullptr;
+}
+
 void installFactory()
 {
     QAccessible::installFactory(&WindowAccessibility::factory);
@@ -266,6 +279,18 @@ void installFactory()
 Q_CONSTRUCTOR_FUNCTION(installFactory)
 
 namespace WindowAccessibility {
+
+void showFramesAsGroups()
+{
+    // The factory asked last is the one installed first; Qt's own for its
+    // widgets is installed as the application starts, and answers for a
+    // frame too.
+    static const bool installed = [] {
+        QAccessible::installFactory(frameFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
 
 void addWindowClass(const char* className, QAccessible::Role role)
 {

@@ -20,6 +20,11 @@ namespace WindowAccessibility {
 // is loaded.
 QAccessibleInterface* factory(const QString& className, QObject* object);
 
+// Shows a plain frame that is no window (a panel of controls) to readers as
+// a group, as a group box is, not as a frame: the role of a window. Called
+// once the application exists, before the first such frame is made.
+void showFramesAsGroups();
+
 // Shows the windows of a class of a layer above as windows too (with `role`);
 // `className` is the class's meta-object name and must outlive the run (a
 // string literal). Called before the first window of that class is made.

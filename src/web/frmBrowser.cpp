@@ -1,6 +1,7 @@
 #include "frmBrowser.h"
 
 #include "shell/artwork.h"
+#include "platform/announcer.h"
 #include "platform/buttonkeys.h"
 #include "platform/caption.h"
 #include "platform/designfont.h"
@@ -352,6 +353,22 @@ void frmBrowser::closeEvent(QCloseEvent* event)
     }
     m_closeAfterBox = false;
     QWidget::closeEvent(event);
+}
+
+// The caption says what the window is doing ("Working...") and, once the
+// page is there, which page it is. A screen reader hears each caption that
+// the window takes while it is on screen, once.
+void frmBrowser::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowTitleChange)
+        return;
+    // A reader reads the caption the window shows with as it appears.
+    const QString caption = windowTitle();
+    const bool told = !caption.isEmpty() && caption != m_captionTold && isVisible();
+    m_captionTold = caption;
+    if (told)
+        Announcer::say(this, caption);
 }
 
 bool frmBrowser::eventFilter(QObject* watched, QEvent* event)

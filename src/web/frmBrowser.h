@@ -53,6 +53,8 @@ public:
     WebBrowser* brwWebBrowser = nullptr;
     QTimer* timTimer = nullptr;
     QList<QIcon> imlIcons;
+    // The caption a screen reader was last told of.
+    QString m_captionTold;
 
     // The toolbar button with this key, or null.
     QAction* button(const QString& key) const;
@@ -61,6 +63,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // cboAddress_Click's steps; the caller decides what a failure means.

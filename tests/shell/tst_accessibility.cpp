@@ -17,6 +17,7 @@
 #include "shell/frmabout.h"
 #include "shell/frmmain.h"
 #include "platform/announcer.h"
+#include "platform/clickablelabel.h"
 #include "platform/ruvud.h"
 #include "support/findchild.h"
 #include "support/mainwindow.h"
@@ -124,6 +125,8 @@ private slots:
     void secondaryWindowsAreWindows_data();
     void secondaryWindowsAreWindows();
     void emptyAboutLabelIsLeftOut();
+    void rolesAReaderActsOn();
+    void clearIsAnnounced();
 };
 
 void TestAccessibility::numbersCanBeReadAfterGenerate()
@@ -135,7 +138,8 @@ void TestAccessibility::numbersCanBeReadAfterGenerate()
     // A screen reader user opens Ruvud 649 and presses Generate by name.
     QAccessibleInterface* picture = named(visibleTree(&window), QStringLiteral("Ruvud 649"));
     QVERIFY(picture != nullptr);
-    QCOMPARE(picture->role(), QAccessible::Graphic);
+    // Pressed to open its game: a button to a reader.
+    QCOMPARE(picture->role(), QAccessible::Button);
     window.imgpic_Click(0);
     QAccessibleInterface* generate = named(visibleTree(&window), QStringLiteral("Generate"));
     QVERIFY(generate != nullptr);
@@ -320,11 +324,21 @@ void TestAccessibility::luckExplanationReadsInScreenOrder()
 
     // The texts of the explanation panel as a reader walks them, and the
     // same texts from top to bottom on the screen.
-    QList<QAccessibleInterface*> read;
-    for (QAccessibleInterface* node : visibleTree(&window)) {
-        if (node->role() == QAccessible::StaticText && node->object()->parent() == frame)
-            read << node;
-    }
+    const auto explanation = [&window, frame] {
+        QList<QAccessibleInterface*> read;
+        for (QAccessibleInterface* node : visibleTree(&window)) {
+            if (node->role() == QAccessible::StaticText && node->object()->parent() == frame)
+                read << node;
+        }
+        return read;
+    };
+    // Closed, the panel lies below the window's bottom: a reader finds none
+    // of it. Opened, it reads it all.
+    QVERIFY(explanation().isEmpty());
+    auto* more = namedChild<ClickableLabel>(window, QStringLiteral("lblinstruct"));
+    emit more->clicked();
+    QTRY_COMPARE(explanation().size(), 2);
+    const QList<QAccessibleInterface*> read = explanation();
     QList<QAccessibleInterface*> onScreen = read;
     std::stable_sort(onScreen.begin(), onScreen.end(),
         [](auto* a, auto* b) { return a->rect().top() < b->rect().top(); });
@@ -424,11 +438,79 @@ void TestAccessibility::emptyAboutLabelIsLeftOut()
                 QVERIFY2(!node->text(QAccessible::Name).isEmpty(), "an unnamed label");
         }
         // The other labels are still read.
-        for (const char* text : { "Version 1.0", "Orvane Software Inc." })
+        for (const char* text :
+            { "Version 1.0 of Dalvent's Ruvud Zelvo Generator", "Orvane Software Inc." })
             QVERIFY2(named(tree, QString::fromLatin1(text)) != nullptr, text);
     });
     QVERIFY2(opened, "no modal about window");
 }
 
 RUVUD_TEST_MAIN(TestAccessibility)
+// What a reader offers to do with a control comes from its role and state:
+// the pictures and the line that opens the explanation are pressed, the
+// contact address followed; the panels group controls and are no windows;
+// Help's texts take the focus, so that a reader reads them.
+void TestAccessibility::rolesAReaderActsOn()
+{
+    const auto shown = makeShownMainWindow();
+    QVERIFY(shown);
+    frmmain& main = *shown;
+    QAccessibleInterface* menu = named(visibleTree(&main), QStringLiteral("Game menu"));
+    QVERIFY(menu != nullptr);
+    QCOMPARE(menu->role(), QAccessible::Grouping);
+    main.imgpic_Click(0);
+    QAccessibleInterface* logo = named(visibleTree(&main), QStringLiteral("Ruvud 649 results"));
+    QVERIFY(logo != nullptr);
+    QCOMPARE(logo->role(), QAccessible::Button);
+
+    frmZelvo& luck = frmZelvo::instance();
+    luck.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&luck));
+    auto* more = namedChild<ClickableLabel>(luck, QStringLiteral("lblinstruct"));
+    QAccessibleInterface* line = QAccessible::queryAccessibleInterface(more);
+    QCOMPARE(line->role(), QAccessible::Button);
+    QVERIFY(line->state().expandable && line->state().collapsed && !line->state().expanded);
+    emit more->clicked();
+    QVERIFY(line->state().expanded && !line->state().collapsed);
+    emit more->clicked();
+    QVERIFY(line->state().collapsed);
+    frmZelvo::destroyInstance();
+
+    const bool opened = withAboutWindow(main, [](QWidget* about) {
+        QAccessibleInterface* address = QAccessible::queryAccessibleInterface(
+            namedChild<QLabel>(*about, QStringLiteral("lblemail")));
+        QCOMPARE(address->role(), QAccessible::Link);
+    });
+    QVERIFY2(opened, "no modal about window");
+
+    QPointer<frmHelp> help = frmHelp::showFor(&main);
+    QVERIFY(QTest::qWaitForWindowExposed(help.data()));
+    const QList<QLabel*> texts = help->findChildren<QLabel*>();
+    QVERIFY(!texts.isEmpty());
+    for (QLabel* text : texts)
+        QVERIFY2(text->focusPolicy() == Qt::StrongFocus, qPrintable(text->objectName()));
+    QCOMPARE(help->focusWidget(), namedChild<QLabel>(*help, QStringLiteral("Label1")));
+    help->close();
+    QTRY_VERIFY(help.isNull());
+}
+
+// Clear moves no focus: a reader hears what it did.
+void TestAccessibility::clearIsAnnounced()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QSKIP("Qt sends the announcement event only to a running accessibility bridge: "
+          "the desktop lane's Orca walk hears it");
+#endif
+    const auto shown = makeShownMainWindow();
+    QVERIFY(shown);
+    frmmain& window = *shown;
+    window.imgpic_Click(1);
+    namedChild<QAbstractButton>(window, QStringLiteral("cmdgenerate_2"))->click();
+    namedChild<QAbstractButton>(window, QStringLiteral("cmdclear_2"))->click();
+    QWidget* notification = Announcer::notification(&window);
+    QVERIFY(notification != nullptr);
+    QCOMPARE(QAccessible::queryAccessibleInterface(notification)->text(QAccessible::Name),
+        QStringLiteral("Numbers cleared."));
+}
+
 #include "tst_accessibility.moc"
