@@ -65,9 +65,14 @@ bool FixedSizeWindows::eventFilter(QObject* watched, QEvent* event)
     auto* window = static_cast<QWindow*>(watched);
     if (!fixedSize(window) || static_cast<QResizeEvent*>(event)->size() == window->minimumSize())
         return QObject::eventFilter(watched, event);
+    // A window that changes its own fixed size meanwhile (the luck window's
+    // slide) is left alone: the size it has then is one of its own steps on
+    // its way, and an answer would cut across the steps still to come.
     QPointer<QWindow> guarded(window);
-    QTimer::singleShot(CatchUpMs, window, [guarded] {
-        if (guarded && fixedSize(guarded) && guarded->size() != guarded->minimumSize()
+    const QSize asked = window->minimumSize();
+    QTimer::singleShot(CatchUpMs, window, [guarded, asked] {
+        if (guarded && fixedSize(guarded) && guarded->minimumSize() == asked
+            && guarded->size() != guarded->minimumSize()
             && (guarded->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen)) == 0
             && mayAnswer(guarded))
             guarded->resize(guarded->minimumSize());
