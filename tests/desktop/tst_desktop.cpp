@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QSet>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
@@ -383,11 +384,17 @@ void tst_desktop::luckTextOpensWhereItWas()
         else if (*firstMap.askedForPosition())
             problems << QStringLiteral("the first opening asked for a position of its own");
         // Moved by the user, then the explanation slid open before closing.
+        // A move that crosses the program's own first resize (its height
+        // made good in the frame it was given) can be undone by it, as a
+        // drag at that moment would be: the user drags again.
         const QPoint placed = frameCorner(id);
-        m_probe.moveFrame(id, placed + QPoint(41, 57));
-        if (!QTest::qWaitFor(
-                [&] { return frameCorner(id) != placed && window->pos() == frameCorner(id); },
-                Wait))
+        const auto moved
+            = [&] { return frameCorner(id) != placed && window->pos() == frameCorner(id); };
+        QDeadlineTimer moving(Wait);
+        do
+            m_probe.moveFrame(id, placed + QPoint(41, 57));
+        while (!QTest::qWaitFor(moved, 1000) && !moving.hasExpired());
+        if (!moved())
             problems << QStringLiteral("the window manager did not move the window");
         QTest::mouseClick(
             namedChild<QLabel>(*window, QStringLiteral("lblinstruct")), Qt::LeftButton);
