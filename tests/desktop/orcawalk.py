@@ -242,9 +242,13 @@ def start_orca(work):
         f.write('AudioOutputMethod "alsa"\nLogDir "default"\n')
     path = os.path.join(work, "orca.log")
     output = open(os.path.join(work, "orca.out"), "w")
-    orca = subprocess.Popen(["/usr/bin/python3", LAUNCHER, "--debug-file", terminal_to(path),
-                             "-u", os.path.join(work, "orca-settings")],
-                            stdout=output, stderr=subprocess.STDOUT)
+    # A settings folder of the walk's own where Orca takes one (Orca 51 of
+    # Debian testing no longer does: there its settings go to this session's
+    # own home).
+    helped = subprocess.run(["/usr/bin/orca", "--help"], capture_output=True, text=True).stdout
+    settings = ["-u", os.path.join(work, "orca-settings")] if "--user-prefs" in helped else []
+    orca = subprocess.Popen(["/usr/bin/python3", LAUNCHER, "--debug-file", terminal_to(path)]
+                            + settings, stdout=output, stderr=subprocess.STDOUT)
     log = Log(path)
     # Orca is ready once it has said that it is on.
     deadline = time.monotonic() + WAIT
