@@ -30,9 +30,11 @@ def main():
     sys.argv[0] = ORCA
     scope = {"__name__": "orca_launcher", "__file__": ORCA}
     exec(compile(source, ORCA, "exec"), scope)
-    others = scope.get("otherOrcas")
-    if others is not None:
-        scope["otherOrcas"] = lambda: [pid for pid in others() if same_session(pid)]
+    # Orca 43 names the check otherOrcas, Orca 51 other_orcas.
+    for name in ("otherOrcas", "other_orcas"):
+        others = scope.get(name)
+        if others is not None:
+            scope[name] = (lambda found: lambda: [p for p in found() if same_session(p)])(others)
     sys.exit(scope["main"]())
 
 
