@@ -8,7 +8,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QEnterEvent>
 #include <QTest>
@@ -75,14 +78,26 @@ int compositorMajor()
     const QString program = now == Session::KWinX11 ? QStringLiteral("kwin_x11")
         : now == Session::KWinWayland               ? QStringLiteral("kwin_wayland")
                                                     : QStringLiteral("mutter");
-    QProcess version;
-    version.start(program, { QStringLiteral("--version") });
-    if (!version.waitForFinished(30000))
-        return 0;
     static const QRegularExpression number(QStringLiteral("\\b(\\d+)\\.\\d+"));
-    return number.match(QString::fromLocal8Bit(version.readAllStandardOutput()))
-        .captured(1)
-        .toInt();
+    const auto ask = [](const QString& binary) {
+        QProcess version;
+        version.start(binary, { QStringLiteral("--version") });
+        if (!version.waitForFinished(30000))
+            return 0;
+        return number.match(QString::fromLocal8Bit(version.readAllStandardOutput()))
+            .captured(1)
+            .toInt();
+    };
+    if (const int major = ask(program); major != 0)
+        return major;
+    // KWin's binary carries a file capability that a sandbox may refuse to
+    // run (as the lane script finds): a copy without it answers.
+    QTemporaryDir folder;
+    const QString copy = folder.filePath(program);
+    if (!folder.isValid() || !QFile::copy(QStandardPaths::findExecutable(program), copy)
+        || !QFile::setPermissions(copy, QFile::ReadOwner | QFile::ExeOwner))
+        return 0;
+    return ask(copy);
 }
 
 XProbe::Window xid(QWidget* window)
