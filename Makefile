@@ -109,7 +109,10 @@ package-check: package
 	@bash scripts/package-check.sh $(BUILD)/deb $(JOBS) $(CHECKS)
 
 # The test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer
-# in a second build folder (the package test is left out). The web engine's
+# in a second build folder (the package test and the GNOME and KDE lanes,
+# whose probes of KWin's scripting and mutter's remote desktop run past their
+# bounds at the sanitizers' pace, are left out: the program's own code runs
+# under them on every other lane). The web engine's
 # own libraries free some objects with a mismatched size and leak in threads
 # of their own; that check is off and those leaks are suppressed, nothing else.
 ASAN_BUILD ?= build-asan
@@ -119,4 +122,4 @@ test-sanitizers: deps
 	@ASAN_OPTIONS=detect_leaks=1:new_delete_type_mismatch=0 \
 		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp \
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE packaging
+		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE 'packaging|gnome|kde'

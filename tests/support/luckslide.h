@@ -47,8 +47,9 @@ inline QStringList slideLuckText(frmZelvo& window, const LuckSlide& design, int 
             break;
         }
         const int want = opening ? design.expanded : design.collapsed;
-        // The desktop may still be applying the last step.
-        (void)QTest::qWaitFor([&] { return height() == want; }, 2000);
+        // The desktop may still be applying the last step (or, on Wayland,
+        // mapping the window anew where it ran past the screen).
+        (void)QTest::qWaitFor([&] { return height() == want; }, Wait);
         if (height() != want)
             problems << QStringLiteral("round %1: %2 px high, designed %3 px")
                             .arg(round)
