@@ -332,6 +332,35 @@ double residentMiB()
     return 0;
 }
 
+// The longest the interface thread stopped: the longest time between two
+// ticks of a 5 ms timer, counted from when the watch was made.
+class InterfaceStops
+{
+public:
+    InterfaceStops()
+    {
+        m_clock.start();
+        m_ticker.setInterval(5);
+        QObject::connect(&m_ticker, &QTimer::timeout, &m_ticker, [this] {
+            const qint64 now = m_clock.elapsed();
+            m_longest = std::max(m_longest, now - m_lastTick);
+            m_lastTick = now;
+        });
+    }
+    void start() { m_ticker.start(); }
+    void stop() { m_ticker.stop(); }
+    // Forgets the stops seen so far.
+    void forgetSoFar() { m_longest = 0; }
+    qint64 longest() const { return m_longest; }
+    qint64 elapsed() const { return m_clock.elapsed(); }
+
+private:
+    QElapsedTimer m_clock;
+    QTimer m_ticker;
+    qint64 m_lastTick = 0;
+    qint64 m_longest = 0;
+};
+
 } // namespace
 
 // history.pushState with addresses of about 2 MB, 19 times a second (under
@@ -347,18 +376,8 @@ void TestHostilePages::addressFloodStaysFlat()
         "(function(){ var big = 'x'.repeat(2000000), i = 0;"
         " window.flood = setInterval(function(){ history.pushState({}, '', '/f' + (i++) + big); },"
         " 52); return true; })()"));
-    QElapsedTimer clock;
-    clock.start();
-    qint64 lastTick = 0;
-    qint64 longestStop = 0;
-    QTimer ticker;
-    ticker.setInterval(5);
-    connect(&ticker, &QTimer::timeout, this, [&] {
-        const qint64 now = clock.elapsed();
-        longestStop = std::max(longestStop, now - lastTick);
-        lastTick = now;
-    });
-    ticker.start();
+    InterfaceStops stops;
+    stops.start();
     // The engine keeps the last 50 entries of a tab's history: once twice as
     // many have been pushed it is full, however slowly a busy machine runs
     // the page (up to half a minute). The count is read off the address the
@@ -377,13 +396,13 @@ void TestHostilePages::addressFloodStaysFlat()
         QTest::qWait(500);
         pushed = number.match(window->cboAddress->currentText()).captured(1).toInt() + 1;
     } while (!full.hasExpired() && pushed < wanted);
-    const qint64 filled = clock.elapsed();
+    const qint64 filled = stops.elapsed();
     QTest::qWait(1000);
     const double settled = residentMiB();
-    longestStop = 0;
+    stops.forgetSoFar();
     QTest::qWait(6000);
     const double after = residentMiB();
-    ticker.stop();
+    stops.stop();
     evaluate(
         QStringLiteral("clearInterval(window.flood); history.pushState({}, '', '/end'); true"));
     QTRY_COMPARE_WITH_TIMEOUT(window->cboAddress->currentText(), m_server->url("/end"), Wait);
@@ -393,7 +412,7 @@ void TestHostilePages::addressFloodStaysFlat()
                              .arg(filled)
                              .arg(settled, 0, 'f', 0)
                              .arg(after, 0, 'f', 0)
-                             .arg(longestStop);
+                             .arg(stops.longest());
     qInfo("%s", qPrintable(said));
     // The interface's longest stop: the fault this row guards against stopped
     // it for over 20 s. In the suite the limit leaves a wide margin, so that
@@ -410,7 +429,7 @@ void TestHostilePages::addressFloodStaysFlat()
 #else
     const qint64 stopLimit = soak ? 600 : 2000;
 #endif
-    QVERIFY2(longestStop < stopLimit, qPrintable(said));
+    QVERIFY2(stops.longest() < stopLimit, qPrintable(said));
 }
 
 // A page that changes its address every few hundred milliseconds leaves
@@ -555,23 +574,13 @@ void TestHostilePages::hugeBoxTextsCut()
         box->accept();
         return true;
     });
-    QElapsedTimer clock;
-    clock.start();
-    qint64 lastTick = 0;
-    qint64 longestStop = 0;
-    QTimer ticker;
-    ticker.setInterval(5);
-    connect(&ticker, &QTimer::timeout, this, [&] {
-        const qint64 now = clock.elapsed();
-        longestStop = std::max(longestStop, now - lastTick);
-        lastTick = now;
-    });
+    InterfaceStops stops;
     const double before = residentMiB();
-    ticker.start();
+    stops.start();
     const QVariant answered
         = evaluate(QStringLiteral("(function(){ var a = prompt('q', 'D'.repeat(20 * 1024 * 1024));"
                                   " alert('A'.repeat(20 * 1024 * 1024)); return a.length; })()"));
-    ticker.stop();
+    stops.stop();
     QCOMPARE(seen.size(), 2);
     const double after = residentMiB();
     const QString said = QStringLiteral("memory %1 MiB before, %2 and %3 MiB with the boxes up, "
@@ -580,7 +589,7 @@ void TestHostilePages::hugeBoxTextsCut()
                              .arg(seen[0].memory, 0, 'f', 0)
                              .arg(seen[1].memory, 0, 'f', 0)
                              .arg(after, 0, 'f', 0)
-                             .arg(longestStop);
+                             .arg(stops.longest());
     qInfo("%s", qPrintable(said));
     // The suggested answer is cut, and what the page gets back is what the
     // box held.
@@ -602,7 +611,7 @@ void TestHostilePages::hugeBoxTextsCut()
     QVERIFY2(seen[0].memory - before < EngineCopies + 50, qPrintable(said));
     QVERIFY2(seen[1].memory - before < 50, qPrintable(said));
     QVERIFY2(after - before < 50, qPrintable(said));
-    QVERIFY2(longestStop < 300, qPrintable(said));
+    QVERIFY2(stops.longest() < 300, qPrintable(said));
 #endif
 }
 
