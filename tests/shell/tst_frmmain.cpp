@@ -44,19 +44,17 @@ private slots:
     void restingPointerTakesNoFocus();
 
 private:
-    std::unique_ptr<frmmain> m_window;
-    template <class T> T* child(const QString& name) { return namedChild<T>(*m_window, name); }
+    ShownMainWindow m_window;
 };
 
 void TestFrmMain::init()
 {
-    m_window = makeShownMainWindow();
-    QVERIFY(m_window);
+    QVERIFY(m_window.open());
 }
 
 void TestFrmMain::cleanup()
 {
-    m_window.reset();
+    m_window.close();
 }
 
 void TestFrmMain::halfOfRoundsThenTruncates_data()
@@ -90,7 +88,7 @@ void TestFrmMain::loadStepCentresPanelsAndTitle()
         // 368 and 323 twips land on the nearest pixels.
         QCOMPARE(panel->pos(), QPoint(Twips::toPixels(368), Twips::toPixels(323)));
     }
-    auto* title = child<QLabel>(QStringLiteral("lbltitle"));
+    auto* title = m_window.child<QLabel>(QStringLiteral("lbltitle"));
     QCOMPARE(title->x(), Twips::toPixels(frmmain::centredOffset(7455, Twips::width(title))));
     QCOMPARE(title->text(), QStringLiteral("Choose a lotto system from below!"));
 
@@ -113,7 +111,7 @@ void TestFrmMain::windowProperties()
     for (int i = 1; i < frmmain::PanelCount; ++i)
         QVERIFY(m_window->fraMenu(i)->isHidden());
     for (int i = 0; i <= 5; ++i)
-        QVERIFY(child<QLabel>(QStringLiteral("lblZelvoStatus_%1").arg(i))->isHidden());
+        QVERIFY(m_window.child<QLabel>(QStringLiteral("lblZelvoStatus_%1").arg(i))->isHidden());
 
     // The menu tree: captions with their access keys, no separators.
     QStringList captions;
@@ -148,7 +146,7 @@ void TestFrmMain::picturesOpenTheirGames()
 {
     QFETCH(int, picture);
     QTest::mouseClick(
-        child<ClickableLabel>(QStringLiteral("imgpic_%1").arg(picture)), Qt::LeftButton);
+        m_window.child<ClickableLabel>(QStringLiteral("imgpic_%1").arg(picture)), Qt::LeftButton);
     QCOMPARE(m_window->visiblePanel(), picture + 1);
     int visible = 0;
     for (int i = 0; i < frmmain::PanelCount; ++i)
@@ -156,7 +154,8 @@ void TestFrmMain::picturesOpenTheirGames()
     QCOMPARE(visible, 1);
 
     QTest::mouseClick(
-        child<QAbstractButton>(QStringLiteral("cmdback_%1").arg(picture + 1)), Qt::LeftButton);
+        m_window.child<QAbstractButton>(QStringLiteral("cmdback_%1").arg(picture + 1)),
+        Qt::LeftButton);
     QCOMPARE(m_window->visiblePanel(), 0);
 }
 
@@ -168,7 +167,7 @@ void TestFrmMain::escapeAndBackReturnToMenu()
 
     // Escape reaches the window first, whichever button has the focus.
     m_window->imgpic_Click(3);
-    auto* generate = child<QAbstractButton>(QStringLiteral("cmdgenerate_4"));
+    auto* generate = m_window.child<QAbstractButton>(QStringLiteral("cmdgenerate_4"));
     generate->setFocus();
     QTest::keyClick(generate, Qt::Key_Escape);
     QCOMPARE(m_window->visiblePanel(), 0);
@@ -193,7 +192,7 @@ void TestFrmMain::escapeLeavesTheMenusFirst()
     QCOMPARE(QApplication::focusWidget(), m_window->menuBar());
     QTest::keyClick(m_window->windowHandle(), Qt::Key_Escape);
     QCOMPARE(m_window->visiblePanel(), 1);
-    QTRY_COMPARE(QApplication::focusWidget(), child<QWidget>(QStringLiteral("cmdback_1")));
+    QTRY_COMPARE(QApplication::focusWidget(), m_window.child<QWidget>(QStringLiteral("cmdback_1")));
     QTest::keyClick(m_window->windowHandle(), Qt::Key_Escape);
     QCOMPARE(m_window->visiblePanel(), 0);
 }
@@ -202,18 +201,18 @@ void TestFrmMain::numbersSurviveBack()
 {
     Ruvud::gZelvoAdded = true;
     m_window->imgpic_Click(0);
-    child<QAbstractButton>(QStringLiteral("cmdgenerate_1"))->click();
+    m_window.child<QAbstractButton>(QStringLiteral("cmdgenerate_1"))->click();
     QStringList before;
     for (int k = 0; k < 6; ++k)
-        before << child<QLabel>(QStringLiteral("lbl649_%1").arg(k))->text();
+        before << m_window.child<QLabel>(QStringLiteral("lbl649_%1").arg(k))->text();
     QTest::keyClick(m_window.get(), Qt::Key_Escape);
     m_window->imgpic_Click(0);
     QStringList after;
     for (int k = 0; k < 6; ++k)
-        after << child<QLabel>(QStringLiteral("lbl649_%1").arg(k))->text();
+        after << m_window.child<QLabel>(QStringLiteral("lbl649_%1").arg(k))->text();
     QCOMPARE(after, before);
     QVERIFY(!before.contains(QStringLiteral("*")));
-    QVERIFY(!child<QLabel>(QStringLiteral("lblZelvoStatus_1"))->isHidden());
+    QVERIFY(!m_window.child<QLabel>(QStringLiteral("lblZelvoStatus_1"))->isHidden());
 }
 
 void TestFrmMain::pictureFrameFollowsTheMouse()
@@ -221,16 +220,16 @@ void TestFrmMain::pictureFrameFollowsTheMouse()
     auto framed = [this] {
         QList<int> indices;
         for (int i = 0; i <= 5; ++i) {
-            if (child<ClickableLabel>(QStringLiteral("imgpic_%1").arg(i))->frameShape()
+            if (m_window.child<ClickableLabel>(QStringLiteral("imgpic_%1").arg(i))->frameShape()
                 != QFrame::NoFrame)
                 indices << i;
         }
         return indices;
     };
     QCOMPARE(framed(), QList<int>());
-    QTest::mouseMove(child<ClickableLabel>(QStringLiteral("imgpic_2")));
+    QTest::mouseMove(m_window.child<ClickableLabel>(QStringLiteral("imgpic_2")));
     QTRY_COMPARE(framed(), QList<int>({ 2 }));
-    QTest::mouseMove(child<ClickableLabel>(QStringLiteral("imgpic_5")));
+    QTest::mouseMove(m_window.child<ClickableLabel>(QStringLiteral("imgpic_5")));
     QTRY_COMPARE(framed(), QList<int>({ 5 }));
     // Leaving the pictures keeps the last frame, also across a game panel.
     QTest::mouseMove(m_window->fraMenu(0), QPoint(2, 2));
@@ -251,7 +250,7 @@ void TestFrmMain::customIsAnnounced()
     QFETCH(QString, control);
     MessageBoxRecorder boxes;
     BeepRecorder beeps;
-    QTest::mouseClick(child<ClickableLabel>(control), Qt::LeftButton);
+    QTest::mouseClick(m_window.child<ClickableLabel>(control), Qt::LeftButton);
     QCOMPARE(beeps.count(), 1);
     QCOMPARE(boxes.count(), 1);
     QCOMPARE(boxes.last().text, QStringLiteral("This is comming in the next version."));
@@ -275,7 +274,7 @@ void TestFrmMain::focusFollowsMouseOverButtons()
 {
     m_window->imgpic_Click(1);
     for (const char* name : { "cmdclear_2", "cmdrules_2", "cmdback_2", "cmdAddZelvo_2" }) {
-        auto* button = child<QAbstractButton>(QString::fromLatin1(name));
+        auto* button = m_window.child<QAbstractButton>(QString::fromLatin1(name));
         QTest::mouseMove(button);
         QTRY_COMPARE(m_window->focusWidget(), button);
     }
@@ -293,7 +292,7 @@ void TestFrmMain::tabOrderOfPanels()
             m_window->fraMenu(0)->hide();
             m_window->fraMenu(6)->show();
         }
-        QWidget* current = child<QWidget>(expected.first());
+        QWidget* current = m_window.child<QWidget>(expected.first());
         QStringList found { current->objectName() };
         while (found.size() < expected.size()) {
             current = current->nextInFocusChain();
@@ -322,9 +321,11 @@ void TestFrmMain::accessKeysPressButtons()
     m_window->imgpic_Click(4);
     QTest::keyClick(m_window->windowHandle(), Qt::Key_G, Qt::AltModifier);
     // A button pressed by its access key clicks a moment later.
-    QTRY_VERIFY(child<QLabel>(QStringLiteral("lbllottario_0"))->text() != QStringLiteral("*"));
+    QTRY_VERIFY(
+        m_window.child<QLabel>(QStringLiteral("lbllottario_0"))->text() != QStringLiteral("*"));
     QTest::keyClick(m_window->windowHandle(), Qt::Key_C, Qt::AltModifier);
-    QTRY_COMPARE(child<QLabel>(QStringLiteral("lbllottario_0"))->text(), QStringLiteral("*"));
+    QTRY_COMPARE(
+        m_window.child<QLabel>(QStringLiteral("lbllottario_0"))->text(), QStringLiteral("*"));
     QTest::keyClick(m_window->windowHandle(), Qt::Key_B, Qt::AltModifier);
     QTRY_COMPARE(m_window->visiblePanel(), 0);
 }
@@ -337,13 +338,13 @@ void TestFrmMain::keyboardReachesEveryGame()
     auto framed = [this] {
         QStringList names;
         for (int i = 0; i < 6; ++i) {
-            auto* picture = child<ClickableLabel>(QStringLiteral("imgpic_%1").arg(i));
+            auto* picture = m_window.child<ClickableLabel>(QStringLiteral("imgpic_%1").arg(i));
             if (picture->frameShape() != QFrame::NoFrame)
                 names << picture->objectName();
         }
         return names.join(u',');
     };
-    QCOMPARE(QApplication::focusWidget(), child<QWidget>(QStringLiteral("imgpic_0")));
+    QCOMPARE(QApplication::focusWidget(), m_window.child<QWidget>(QStringLiteral("imgpic_0")));
     QCOMPARE(framed(), QString()); // as designed: no frame before a key or the mouse
 
     // One walk, keys only: after each key, where the focus is, which panel
@@ -392,18 +393,20 @@ void TestFrmMain::keyboardReachesEveryGame()
         if (*step.framed != 0)
             QCOMPARE(framed(), QLatin1String(step.framed));
         if (step.focus == QLatin1String("cmdgenerate_2") && step.key == Qt::Key_Return) {
-            QTRY_VERIFY(child<QLabel>(QStringLiteral("lblpick3_0"))->text() != QStringLiteral("*"));
+            QTRY_VERIFY(m_window.child<QLabel>(QStringLiteral("lblpick3_0"))->text()
+                != QStringLiteral("*"));
             for (int k = 0; k < 3; ++k)
-                pick3Numbers += child<QLabel>(QStringLiteral("lblpick3_%1").arg(k))->text();
+                pick3Numbers
+                    += m_window.child<QLabel>(QStringLiteral("lblpick3_%1").arg(k))->text();
         }
     }
     // Nothing on a hidden panel acted: Pick 3 kept its draw, no other game
     // drew, and only Custom's box was shown.
     QString after;
     for (int k = 0; k < 3; ++k)
-        after += child<QLabel>(QStringLiteral("lblpick3_%1").arg(k))->text();
+        after += m_window.child<QLabel>(QStringLiteral("lblpick3_%1").arg(k))->text();
     QCOMPARE(after, pick3Numbers);
-    QCOMPARE(child<QLabel>(QStringLiteral("lbl649_0"))->text(), QStringLiteral("*"));
+    QCOMPARE(m_window.child<QLabel>(QStringLiteral("lbl649_0"))->text(), QStringLiteral("*"));
     QCOMPARE(boxes.count(), 1);
 }
 
@@ -412,8 +415,8 @@ void TestFrmMain::restingPointerTakesNoFocus()
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     m_window->imgpic_Click(1);
-    auto* clear = child<QAbstractButton>(QStringLiteral("cmdclear_2"));
-    auto* back = child<QAbstractButton>(QStringLiteral("cmdback_2"));
+    auto* clear = m_window.child<QAbstractButton>(QStringLiteral("cmdclear_2"));
+    auto* back = m_window.child<QAbstractButton>(QStringLiteral("cmdback_2"));
     QTest::mouseMove(clear);
     QTRY_COMPARE(QApplication::focusWidget(), clear);
 

@@ -151,7 +151,7 @@ private:
     void showPanel(int panel);
     void checkTabStop(Design::Mismatches& diff, QWidget* widget, const QString& next);
 
-    std::unique_ptr<frmmain> m_window;
+    ShownMainWindow m_window;
 };
 
 void TestFrmMainDesign::init()
@@ -159,13 +159,12 @@ void TestFrmMainDesign::init()
     // On a real display the pointer must not rest on a picture, which would
     // frame it.
     QCursor::setPos(QGuiApplication::primaryScreen()->geometry().topLeft());
-    m_window = makeShownMainWindow();
-    QVERIFY(m_window);
+    QVERIFY(m_window.open());
 }
 
 void TestFrmMainDesign::cleanup()
 {
-    m_window.reset();
+    m_window.close();
 }
 
 void TestFrmMainDesign::controlsAsDesigned_data()

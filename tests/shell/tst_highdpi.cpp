@@ -18,16 +18,30 @@ class TestHighDpi : public QObject
     Q_OBJECT
 
 private slots:
+    void init();
+    void cleanup();
+
     void layoutKeepsItsPlaces();
     void artworkIsDrawnForTheScreen();
     void captionsFit();
+
+private:
+    ShownMainWindow m_window;
 };
+
+void TestHighDpi::init()
+{
+    QVERIFY(m_window.open());
+}
+
+void TestHighDpi::cleanup()
+{
+    m_window.close();
+}
 
 void TestHighDpi::layoutKeepsItsPlaces()
 {
-    const auto shown = makeShownMainWindow();
-    QVERIFY(shown);
-    frmmain& window = *shown;
+    frmmain& window = *m_window;
     QCOMPARE(window.devicePixelRatioF(), 2.0);
     QCOMPARE(Twips::width(window.clientArea()), 8190);
     QCOMPARE(Twips::height(window.clientArea()), 4500);
@@ -38,9 +52,7 @@ void TestHighDpi::layoutKeepsItsPlaces()
 
 void TestHighDpi::artworkIsDrawnForTheScreen()
 {
-    const auto shown = makeShownMainWindow();
-    QVERIFY(shown);
-    frmmain& window = *shown;
+    frmmain& window = *m_window;
     for (const char* name : { "imgpic_0", "imgpic_5", "imglotto649", "imgsuper7", "imgcustom_6" }) {
         const QPixmap pixmap
             = namedChild<ClickableLabel>(window, QString::fromLatin1(name))->pixmap();
@@ -53,9 +65,7 @@ void TestHighDpi::artworkIsDrawnForTheScreen()
 
 void TestHighDpi::captionsFit()
 {
-    const auto shown = makeShownMainWindow();
-    QVERIFY(shown);
-    frmmain& window = *shown;
+    frmmain& window = *m_window;
     // A label on a hidden panel is sized to its caption when the panel is
     // first shown: each panel is shown in turn (0, the game menu, first) and
     // only the labels then on screen are measured.

@@ -23,3 +23,14 @@ void showOnlyPanel(frmmain& window, int panel)
     for (int i = 0; i < frmmain::PanelCount; ++i)
         window.fraMenu(i)->setVisible(i == panel);
 }
+
+bool ShownMainWindow::open(std::optional<QPoint> at)
+{
+    m_window = makeShownMainWindow(at);
+    return m_window != nullptr;
+}
+
+void ShownMainWindow::close()
+{
+    m_window.reset();
+}
