@@ -13,11 +13,14 @@
 
 namespace {
 
+// What the standard exception below says; the report shows it as it is.
+constexpr char DiskFull[] = "The disk is full.";
+
 // Throws a standard exception, or something that is none.
 void raise(bool standard)
 {
     if (standard)
-        throw std::runtime_error("The disk is full.");
+        throw std::runtime_error(DiskFull);
     throw 42;
 }
 
@@ -79,7 +82,7 @@ void TestFailure::report_data()
     QTest::addColumn<bool>("fromEvent");
     QTest::addColumn<bool>("standard");
     QTest::addColumn<QString>("text");
-    const QString message = QStringLiteral("The disk is full.");
+    const QString message = QString::fromLatin1(DiskFull);
     const QString unexpected = QStringLiteral("An unexpected failure occurred.");
     QTest::newRow("guarded step, error") << false << true << message;
     QTest::newRow("guarded step, other") << false << false << unexpected;
