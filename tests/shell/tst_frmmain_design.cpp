@@ -276,25 +276,75 @@ void TestFrmMainDesign::controlsAsDesigned_data()
             "The generated numbers will appear in here: 6 numbers from 1-45", 1920, 1080, 4935,
             "lbllottario", 6, 480, 1890, 2400 },
     };
-    const QString backTooltip = QStringLiteral("Click here to return to the main menu.");
-    const QString zelvoTooltip
-        = QStringLiteral("Click here to add/remove zelvo from the number generation.");
-    const QString generateTooltip = QStringLiteral("Click here to generate your lotto numbers.");
-    const QString statusCaption = QStringLiteral("These numbers are filled with Zelvo.");
-
-    for (int g = 1; g <= 5; ++g) {
-        const Game& game = games[g - 1];
-        // Tab: Back, Clear, Generate, Add/Remove Zelvo, Rules, the logo, and
-        // round again.
-        addRow({ .name = arrayName("cmdback", g),
-            .panel = g,
+    // Back, Add/Remove Zelvo, Generate and Clear stand alike along the foot of
+    // every game panel and of Custom, and so does the luck status label but
+    // for its place; the panel, the array index and where Tab goes next tell
+    // them apart.
+    const auto back = [](int panel, const QString& tabNext) {
+        return Control { .name = arrayName("cmdback", panel),
+            .panel = panel,
             .left = 120,
             .top = 3240,
             .width = 1455,
             .height = 495,
             .caption = "&Back",
-            .tooltip = backTooltip,
-            .tabNext = arrayName("cmdclear", g) });
+            .tooltip = "Click here to return to the main menu.",
+            .tabNext = tabNext };
+    };
+    const auto addZelvo = [](int panel, int index, const QString& tabNext) {
+        return Control { .name = arrayName("cmdAddZelvo", index),
+            .panel = panel,
+            .left = 2640,
+            .top = 3360,
+            .width = 2055,
+            .height = 375,
+            .caption = "&Add/Remove Zelvo",
+            .font = BoldButton,
+            .tooltip = "Click here to add/remove zelvo from the number generation.",
+            .tabNext = tabNext };
+    };
+    const auto generate = [](int panel, const QString& tabNext) {
+        return Control { .name = arrayName("cmdgenerate", panel),
+            .panel = panel,
+            .left = 4800,
+            .top = 3360,
+            .width = 1215,
+            .height = 375,
+            .caption = "&Generate",
+            .font = BoldButton,
+            .tooltip = "Click here to generate your lotto numbers.",
+            .tabNext = tabNext };
+    };
+    const auto clear = [](int panel, const QString& tabNext) {
+        return Control { .name = arrayName("cmdclear", panel),
+            .panel = panel,
+            .left = 6120,
+            .top = 3360,
+            .width = 1215,
+            .height = 375,
+            .caption = "&Clear",
+            .font = BoldButton,
+            .tabNext = tabNext };
+    };
+    const auto status = [](int panel, int index, int left, int top) {
+        return Control { .name = arrayName("lblZelvoStatus", index),
+            .panel = panel,
+            .left = left,
+            .top = top,
+            .width = SizedToText,
+            .height = SizedToText,
+            .caption = "These numbers are filled with Zelvo.",
+            .font = Status,
+            .background = B::Transparent,
+            .visibleAtStart = false,
+            .centredText = true };
+    };
+
+    for (int g = 1; g <= 5; ++g) {
+        const Game& game = games[g - 1];
+        // Tab: Back, Clear, Generate, Add/Remove Zelvo, Rules, the logo, and
+        // round again.
+        addRow(back(g, arrayName("cmdclear", g)));
         addRow({ .name = arrayName("cmdrules", g),
             .panel = g,
             .left = 120,
@@ -304,35 +354,9 @@ void TestFrmMainDesign::controlsAsDesigned_data()
             .caption = "&Rules",
             .tooltip = "Click here to learn the rules/regulations of this lottery system.",
             .tabNext = game.logo });
-        addRow({ .name = arrayName("cmdAddZelvo", g),
-            .panel = g,
-            .left = 2640,
-            .top = 3360,
-            .width = 2055,
-            .height = 375,
-            .caption = "&Add/Remove Zelvo",
-            .font = BoldButton,
-            .tooltip = zelvoTooltip,
-            .tabNext = arrayName("cmdrules", g) });
-        addRow({ .name = arrayName("cmdgenerate", g),
-            .panel = g,
-            .left = 4800,
-            .top = 3360,
-            .width = 1215,
-            .height = 375,
-            .caption = "&Generate",
-            .font = BoldButton,
-            .tooltip = generateTooltip,
-            .tabNext = arrayName("cmdAddZelvo", g) });
-        addRow({ .name = arrayName("cmdclear", g),
-            .panel = g,
-            .left = 6120,
-            .top = 3360,
-            .width = 1215,
-            .height = 375,
-            .caption = "&Clear",
-            .font = BoldButton,
-            .tabNext = arrayName("cmdgenerate", g) });
+        addRow(addZelvo(g, g, arrayName("cmdrules", g)));
+        addRow(generate(g, arrayName("cmdAddZelvo", g)));
+        addRow(clear(g, arrayName("cmdgenerate", g)));
         addRow({ .name = game.resultLabel,
             .panel = g,
             .left = 1680,
@@ -369,20 +393,11 @@ void TestFrmMainDesign::controlsAsDesigned_data()
                 .background = B::ButtonFace,
                 .border = Border::SingleLine });
         }
-        addRow({ .name = arrayName("lblZelvoStatus", g),
-            .panel = g,
-            .left = game.statusLeft,
-            .top = game.statusTop,
-            .width = SizedToText,
-            .height = SizedToText,
-            .caption = statusCaption,
-            .font = Status,
-            .background = B::Transparent,
-            .visibleAtStart = false,
-            .centredText = true });
+        addRow(status(g, g, game.statusLeft, game.statusTop));
     }
 
-    // Panel 6, Custom: Tab goes Back, Add/Remove Zelvo, Generate, Clear.
+    // Panel 6, Custom: Tab goes Back, Add/Remove Zelvo, Generate, Clear; its
+    // button and label of the luck text are the arrays' index 0.
     addRow({ .name = arrayName("imgcustom", 6),
         .panel = 6,
         .left = 360,
@@ -399,55 +414,11 @@ void TestFrmMainDesign::controlsAsDesigned_data()
         .caption = "Custom",
         .font = Title,
         .background = B::Transparent });
-    addRow({ .name = arrayName("cmdback", 6),
-        .panel = 6,
-        .left = 120,
-        .top = 3240,
-        .width = 1455,
-        .height = 495,
-        .caption = "&Back",
-        .tooltip = backTooltip,
-        .tabNext = arrayName("cmdAddZelvo", 0) });
-    addRow({ .name = arrayName("cmdAddZelvo", 0),
-        .panel = 6,
-        .left = 2640,
-        .top = 3360,
-        .width = 2055,
-        .height = 375,
-        .caption = "&Add/Remove Zelvo",
-        .font = BoldButton,
-        .tooltip = zelvoTooltip,
-        .tabNext = arrayName("cmdgenerate", 6) });
-    addRow({ .name = arrayName("cmdgenerate", 6),
-        .panel = 6,
-        .left = 4800,
-        .top = 3360,
-        .width = 1215,
-        .height = 375,
-        .caption = "&Generate",
-        .font = BoldButton,
-        .tooltip = generateTooltip,
-        .tabNext = arrayName("cmdclear", 6) });
-    addRow({ .name = arrayName("cmdclear", 6),
-        .panel = 6,
-        .left = 6120,
-        .top = 3360,
-        .width = 1215,
-        .height = 375,
-        .caption = "&Clear",
-        .font = BoldButton,
-        .tabNext = arrayName("cmdback", 6) });
-    addRow({ .name = arrayName("lblZelvoStatus", 0),
-        .panel = 6,
-        .left = 1770,
-        .top = 2400,
-        .width = SizedToText,
-        .height = SizedToText,
-        .caption = statusCaption,
-        .font = Status,
-        .background = B::Transparent,
-        .visibleAtStart = false,
-        .centredText = true });
+    addRow(back(6, arrayName("cmdAddZelvo", 0)));
+    addRow(addZelvo(6, 0, arrayName("cmdgenerate", 6)));
+    addRow(generate(6, arrayName("cmdclear", 6)));
+    addRow(clear(6, arrayName("cmdback", 6)));
+    addRow(status(6, 0, 1770, 2400));
 }
 
 void TestFrmMainDesign::controlsAsDesigned()
