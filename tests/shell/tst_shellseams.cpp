@@ -57,18 +57,21 @@ void TestShellSeams::plainCaptions_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("plain");
-    QTest::newRow("access key") << "&Back"
-                                << "Back";
-    QTest::newRow("inner key") << "E&xit"
-                               << "Exit";
-    QTest::newRow("doubled") << "Windows9'X 'NT && '2000"
-                             << "Windows9'X 'NT & '2000";
-    QTest::newRow("none") << "Help"
-                          << "Help";
-    QTest::newRow("trailing") << "A&"
-                              << "A";
-    QTest::newRow("triple") << "a&&&b"
-                            << "a&b";
+    // A caption as designed, and the text it reads as without access keys.
+    const struct {
+        const char* row;
+        const char* caption;
+        const char* plain;
+    } captions[] = {
+        { "access key", "&Back", "Back" },
+        { "inner key", "E&xit", "Exit" },
+        { "doubled", "Windows9'X 'NT && '2000", "Windows9'X 'NT & '2000" },
+        { "none", "Help", "Help" },
+        { "trailing", "A&", "A" },
+        { "triple", "a&&&b", "a&b" },
+    };
+    for (const auto& c : captions)
+        QTest::newRow(c.row) << QString::fromUtf8(c.caption) << QString::fromUtf8(c.plain);
 }
 
 void TestShellSeams::plainCaptions()
