@@ -123,10 +123,7 @@ void TestFrmHelp::looksAsDesigned()
 
     Design::Mismatches out;
     const QString w = QStringLiteral("frmHelp");
-    out.check(w, "caption", QStringLiteral("Help"), help->windowTitle());
-    out.check(w, "client Width", 11910, Twips::width(help));
-    out.check(w, "client Height", 8625, Twips::height(help));
-    out.check(w, "fixed size", true, help->minimumSize() == help->maximumSize());
+    Design::checkWindow(out, w, help, QStringLiteral("Help"), 11910, 8625);
     const Qt::WindowFlags flags = help->windowFlags();
     out.check(w, "a window of its own", true, help->isWindow());
     out.check(w, "minimize button", true, flags.testFlag(Qt::WindowMinimizeButtonHint));

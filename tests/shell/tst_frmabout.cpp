@@ -158,11 +158,8 @@ void TestFrmAbout::looksAsDesigned()
     withAboutWindow([&](frmabout* about) {
         Design::Mismatches out;
         const QString w = QStringLiteral("frmabout");
-        out.check(w, "caption", QStringLiteral("About Dalvent's Ruvud Zelvo Generator"),
-            about->windowTitle());
-        out.check(w, "client Width", 6300, Twips::width(about));
-        out.check(w, "client Height", 3555, Twips::height(about));
-        out.check(w, "fixed size", true, about->minimumSize() == about->maximumSize());
+        Design::checkWindow(
+            out, w, about, QStringLiteral("About Dalvent's Ruvud Zelvo Generator"), 6300, 3555);
         const Qt::WindowFlags flags = about->windowFlags();
         out.check(w, "dialog", true, about->windowType() == Qt::Dialog);
         out.check(w, "title bar", true, flags.testFlag(Qt::WindowTitleHint));

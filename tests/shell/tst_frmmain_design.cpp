@@ -504,11 +504,9 @@ void TestFrmMainDesign::windowAsDesigned()
 {
     Design::Mismatches diff;
     const QString n = QStringLiteral("frmmain");
-    diff.check(
-        n, "caption", QStringLiteral("Dalvent's Ruvud Zelvo Generator"), m_window->windowTitle());
     QWidget* client = m_window->clientArea();
-    diff.length(n, "client Width", 8190, Twips::width(client));
-    diff.length(n, "client Height", 4500, Twips::height(client));
+    Design::checkWindow(diff, n, m_window.get(), QStringLiteral("Dalvent's Ruvud Zelvo Generator"),
+        8190, 4500, client);
     const QColor background = client->palette().color(client->backgroundRole());
     diff.check(n, "background colour", QColor(0, 128, 0), background);
     diff.check(n, "client area below the menu bar", true,
@@ -519,7 +517,6 @@ void TestFrmMainDesign::windowAsDesigned()
     diff.check(n, "minimize button", true, flags.testFlag(Qt::WindowMinimizeButtonHint));
     diff.check(n, "close button", true, flags.testFlag(Qt::WindowCloseButtonHint));
     diff.check(n, "maximize button", false, flags.testFlag(Qt::WindowMaximizeButtonHint));
-    diff.check(n, "fixed size", true, m_window->minimumSize() == m_window->maximumSize());
     QVERIFY2(diff.isEmpty(), diff.report().constData());
 }
 

@@ -113,10 +113,7 @@ void TestFrmSplash::looksAsDesigned()
 
     Design::Mismatches out;
     const QString w = QStringLiteral("frmSplash");
-    out.check(w, "caption", QString(), splash.windowTitle());
-    out.check(w, "client Width", 7380, Twips::width(&splash));
-    out.check(w, "client Height", 4245, Twips::height(&splash));
-    out.check(w, "fixed size", true, splash.minimumSize() == splash.maximumSize());
+    Design::checkWindow(out, w, &splash, QString(), 7380, 4245);
     out.check(w, "background", QApplication::palette().color(QPalette::Button),
         splash.palette().color(QPalette::Window));
     out.check(w, "background filled", true, splash.autoFillBackground());

@@ -221,6 +221,20 @@ inline QString vertical(Qt::Alignment alignment)
                                                                 : QStringLiteral("other");
 }
 
+// The rows of the window itself that every design gives: its caption, the
+// size of its client area (`client`, else the window), and that the user
+// cannot change that size.
+inline void checkWindow(Mismatches& out, const QString& name, const QWidget* window,
+    const QString& caption, int clientWidth, int clientHeight, const QWidget* client = nullptr)
+{
+    if (client == nullptr)
+        client = window;
+    out.check(name, "caption", caption, window->windowTitle());
+    out.length(name, "client Width", clientWidth, Twips::width(client));
+    out.length(name, "client Height", clientHeight, Twips::height(client));
+    out.check(name, "fixed size", true, window->minimumSize() == window->maximumSize());
+}
+
 // Reads every row against the widgets below `window` and adds what differs.
 inline void checkControls(const QWidget& window, const QList<Control>& rows, Mismatches& out)
 {
