@@ -89,6 +89,21 @@ const QString Lottario = QStringLiteral(
     "\r"
     "3) Give your selection slip to your on line retailer.");
 
+// The boxes a command asked for, against the titles and texts of the game's
+// rules: an information box with OK alone for each, in order.
+void compareBoxes(
+    const MessageBoxRecorder& boxes, const QStringList& titles, const QStringList& texts)
+{
+    QCOMPARE(boxes.count(), titles.size());
+    for (int i = 0; i < boxes.count(); ++i) {
+        const MessageBox::Request& box = boxes.boxes().at(i);
+        QCOMPARE(box.title, titles.at(i));
+        QCOMPARE(box.text, texts.at(i));
+        QCOMPARE(box.icon, MessageBox::Icon::Information);
+        QCOMPARE(box.buttons, MessageBox::Buttons::Ok);
+    }
+}
+
 } // namespace
 
 class TestRules : public QObject
@@ -135,15 +150,9 @@ void TestRules::boxesOfEachGame()
 
     MessageBoxRecorder boxes;
     Rules::cmdrules_Click(static_cast<std::int16_t>(index));
-
-    QCOMPARE(boxes.count(), titles.size());
-    for (int i = 0; i < boxes.count(); ++i) {
-        const MessageBox::Request& box = boxes.boxes().at(i);
-        QCOMPARE(box.title, titles.at(i));
-        QCOMPARE(box.text, texts.at(i));
-        QCOMPARE(box.icon, MessageBox::Icon::Information);
-        QCOMPARE(box.buttons, MessageBox::Buttons::Ok);
-    }
+    compareBoxes(boxes, titles, texts);
+    if (QTest::currentTestFailed())
+        return;
 
     // The table gives the same texts, line by line.
     const QList<Rules::RulesBox>* entry = Rules::rulesFor(static_cast<GameId>(index));
@@ -245,11 +254,7 @@ void TestRules::rulesButtonsOfTheMainWindow()
     MessageBoxRecorder boxes;
     QTest::mouseClick(namedChild<QAbstractButton>(window, QStringLiteral("cmdrules_%1").arg(index)),
         Qt::LeftButton);
-    QCOMPARE(boxes.count(), titles.size());
-    for (int i = 0; i < boxes.count(); ++i) {
-        QCOMPARE(boxes.boxes().at(i).title, titles.at(i));
-        QCOMPARE(boxes.boxes().at(i).text, texts.at(i));
-    }
+    compareBoxes(boxes, titles, texts);
 }
 
 RUVUD_TEST_MAIN(TestRules)
