@@ -54,7 +54,7 @@ private:
     void closeEverything();
     bool pressOnce(const Press& press, QString& failure);
 
-    std::unique_ptr<frmmain> m_window;
+    ShownMainWindow m_window;
     std::unique_ptr<MessageBoxRecorder> m_boxes;
     std::vector<std::unique_ptr<QObject>> m_watchers;
     QStringList m_events;
@@ -66,8 +66,7 @@ void TestAccessKeys::init()
 {
     frmZelvo::destroyInstance();
     m_boxes = std::make_unique<MessageBoxRecorder>();
-    m_window = makeShownMainWindow();
-    QVERIFY(m_window);
+    QVERIFY(m_window.open());
     watch();
 }
 
@@ -76,7 +75,7 @@ void TestAccessKeys::cleanup()
     m_poll.stop();
     m_watchers.clear();
     closeEverything();
-    m_window.reset();
+    m_window.close();
     frmZelvo::destroyInstance();
     m_boxes.reset();
 }

@@ -35,7 +35,7 @@ private slots:
 private:
     void expectKeysClick(ClickableLabel* picture, QSignalSpy& clicks);
 
-    std::unique_ptr<frmmain> m_window;
+    ShownMainWindow m_window;
     std::unique_ptr<MessageBoxRecorder> m_boxes;
     std::unique_ptr<BeepRecorder> m_beeps;
 };
@@ -76,13 +76,12 @@ void TestClickableLabel::init()
     frmZelvo::destroyInstance();
     m_boxes = std::make_unique<MessageBoxRecorder>();
     m_beeps = std::make_unique<BeepRecorder>();
-    m_window = makeShownMainWindow();
-    QVERIFY(m_window);
+    QVERIFY(m_window.open());
 }
 
 void TestClickableLabel::cleanup()
 {
-    m_window.reset();
+    m_window.close();
     frmZelvo::destroyInstance();
     m_beeps.reset();
     m_boxes.reset();

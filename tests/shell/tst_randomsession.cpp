@@ -97,10 +97,6 @@ private slots:
 private:
     using Action = std::pair<QString, std::function<void()>>;
 
-    template <class T> T* child(const QString& name) const
-    {
-        return namedChild<T>(*m_window, name);
-    }
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
     bool chance(double p) { return std::bernoulli_distribution(p)(m_rng); }
 
@@ -112,7 +108,7 @@ private:
     void openLink(const std::function<void()>& open);
     QString checkInvariants();
 
-    std::unique_ptr<frmmain> m_window;
+    ShownMainWindow m_window;
     std::unique_ptr<LoopbackServer> m_server;
     UrlCatcher m_urls;
     std::mt19937_64 m_rng;
@@ -174,7 +170,7 @@ void TestRandomSession::cleanupTestCase()
         browser->close();
     if (frmHelp* help = frmHelp::current())
         help->close();
-    m_window.reset();
+    m_window.close();
     m_scriptedDraws.reset();
     m_boxAnswers.reset();
     m_exit.reset();
@@ -268,19 +264,22 @@ QList<TestRandomSession::Action> TestRandomSession::possibleActions()
     if (panel == 0) {
         for (const GameInfo& game : GameCatalogue) {
             const QString name = QStringLiteral("imgpic_%1").arg(game.id - 1);
-            actions.append({ QStringLiteral("click ") + name,
-                [this, name] { QTest::mouseClick(child<ClickableLabel>(name), Qt::LeftButton); } });
+            actions.append({ QStringLiteral("click ") + name, [this, name] {
+                                QTest::mouseClick(
+                                    m_window.child<ClickableLabel>(name), Qt::LeftButton);
+                            } });
             actions.append({ QStringLiteral("move over ") + name,
-                [this, name] { QTest::mouseMove(child<ClickableLabel>(name)); } });
+                [this, name] { QTest::mouseMove(m_window.child<ClickableLabel>(name)); } });
         }
-        actions.append({ QStringLiteral("click Label1"), [this] {
-                            QTest::mouseClick(
-                                child<ClickableLabel>(QStringLiteral("Label1")), Qt::LeftButton);
-                        } });
+        actions.append(
+            { QStringLiteral("click Label1"), [this] {
+                 QTest::mouseClick(
+                     m_window.child<ClickableLabel>(QStringLiteral("Label1")), Qt::LeftButton);
+             } });
     } else {
         const int g = panel;
         const auto button = [this](const char* array, int index) {
-            return child<QAbstractButton>(
+            return m_window.child<QAbstractButton>(
                 QStringLiteral("%1_%2").arg(QLatin1String(array)).arg(index));
         };
         for (int repeat = 0; repeat < 3; ++repeat) {
@@ -309,7 +308,8 @@ QList<TestRandomSession::Action> TestRandomSession::possibleActions()
                 = QString::fromLatin1(logoName.data(), static_cast<qsizetype>(logoName.size()));
             actions.append({ QStringLiteral("click ") + logo, [this, logo] {
                                 openLink([this, logo] {
-                                    QTest::mouseClick(child<ClickableLabel>(logo), Qt::LeftButton);
+                                    QTest::mouseClick(
+                                        m_window.child<ClickableLabel>(logo), Qt::LeftButton);
                                 });
                             } });
         }
@@ -356,9 +356,11 @@ QString TestRandomSession::checkInvariants()
             continue;
         QStringList texts;
         for (int k = 0; k < game.count; ++k) {
-            texts << child<QLabel>(QStringLiteral("%1_%2")
-                                       .arg(QLatin1String(layoutOf(game.id).numberLabels.data()))
-                                       .arg(k))
+            texts << m_window
+                         .child<QLabel>(
+                             QStringLiteral("%1_%2")
+                                 .arg(QLatin1String(layoutOf(game.id).numberLabels.data()))
+                                 .arg(k))
                          ->text();
         }
         if (texts == QStringList(game.count, QStringLiteral("*")))
@@ -379,7 +381,8 @@ QString TestRandomSession::checkInvariants()
 
     for (const GameLayout& layout : GameLayouts) {
         const int i = layout.statusIndex;
-        const bool shown = !child<QLabel>(QStringLiteral("lblZelvoStatus_%1").arg(i))->isHidden();
+        const bool shown
+            = !m_window.child<QLabel>(QStringLiteral("lblZelvoStatus_%1").arg(i))->isHidden();
         if (shown != m_status[i])
             return QStringLiteral("status label %1 is %2").arg(i).arg(shown ? "shown" : "hidden");
     }
@@ -411,8 +414,7 @@ void TestRandomSession::randomSession()
     m_draws.reseed(seed ^ 0x9e3779b97f4a7c15ULL);
     m_scriptedDraws.emplace(Random::source, [this]() -> RandomSource& { return m_draws; });
 
-    m_window = makeShownMainWindow();
-    QVERIFY(m_window);
+    QVERIFY(m_window.open());
     QCOMPARE(checkInvariants(), QString());
 
     QStringList history;

@@ -108,7 +108,7 @@ private:
     void closeBrowser();
 
     LoopbackServer* m_server = nullptr;
-    std::unique_ptr<frmmain> m_window;
+    ShownMainWindow m_window;
     std::unique_ptr<MainWindow> m_main;
     BeepRecorder m_beeps;
     std::unique_ptr<MessageBoxRecorder> m_boxes;
@@ -118,8 +118,7 @@ void TestWebLinks::initTestCase()
 {
     m_server = new LoopbackServer(this);
     QVERIFY(m_server->isListening());
-    m_window = makeShownMainWindow();
-    QVERIFY(m_window);
+    QVERIFY(m_window.open());
     m_main = std::make_unique<MainWindow>(*m_window);
 }
 
@@ -142,7 +141,7 @@ void TestWebLinks::cleanup()
 void TestWebLinks::cleanupTestCase()
 {
     m_main.reset();
-    m_window.reset();
+    m_window.close();
 }
 
 void TestWebLinks::closeBrowser()
