@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 # build folder keeps its setting until WERROR is given again.
 WERROR ?= $(if $(CI),ON,)
 
-.PHONY: deps configure build run test strict test-clang test-debian soak test-sanitizers bench screenshots package package-check clean format format-check
+.PHONY: deps configure build run test strict test-clang test-debian soak test-sanitizers bench screenshots package package-check clean format format-check subject-check
 
 deps:
 	@bash scripts/install-deps.sh
@@ -89,6 +89,10 @@ format-check: deps
 
 format: deps
 	@clang-format -i $(FORMAT_FILES)
+
+# Every commit subject since the rule began is at most 72 characters.
+subject-check:
+	@bash scripts/check-subjects.sh
 
 # Every window under the offscreen platform into docs/screenshots, and the
 # Ruvud 649 panel once more at a scale factor of 2.
