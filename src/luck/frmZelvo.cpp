@@ -14,12 +14,16 @@
 #include "platform/twips.h"
 #include "platform/waylandwindows.h"
 #include "platform/windowowner.h"
+#include "platform/windowplacement.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QScreen>
+#include <QScrollArea>
 #include <QWindow>
 #include <QHideEvent>
 #include <QIcon>
@@ -27,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyleOptionButton>
+#include <QStyle>
 #include <QStylePainter>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -45,6 +50,16 @@ constexpr int SelectionLength = 65000;
 // The animation runs at about the pace of a common platform timer; a 1 ms
 // period would finish the slide before it could be seen.
 constexpr int TimerInterval = 15;
+
+// The client area as designed, in twips.
+constexpr int DesignedWidth = 9240;
+constexpr int DesignedClientHeight = 6960;
+
+// Where the slide stops opening on a screen that holds it: the first whole
+// step at or past the expanded height.
+constexpr int DesignedTallest = frmZelvo::CollapsedHeight
+    + (frmZelvo::ExpandedHeight - frmZelvo::CollapsedHeight + frmZelvo::HeightStep - 1)
+        / frmZelvo::HeightStep * frmZelvo::HeightStep;
 
 // A push button whose caption wraps onto several lines when it is wider than
 // the button, as "Show me sample words!" does on its narrow button.
@@ -166,8 +181,8 @@ frmZelvo::frmZelvo()
 
     // Fixed single border: the width never changes; the height is the
     // program's to set (the explanation panel slides open and shut).
-    setFixedWidth(Twips::toPixels(9240));
-    setFixedHeight(Twips::toPixels(6960));
+    setFixedWidth(Twips::toPixels(DesignedWidth));
+    setFixedHeight(Twips::toPixels(DesignedClientHeight));
 
     createControls();
     createExplanation();
@@ -261,6 +276,101 @@ void frmZelvo::setOuterHeightAndExplanation(int twips)
     Frame1->setProperty(ExplanationOpenProperty, open);
     QAccessibleEvent event(Frame1, open ? QAccessible::ObjectShow : QAccessible::ObjectHide);
     QAccessible::updateAccessibility(&event);
+    fitPage();
+}
+
+int frmZelvo::collapsedHeight() const
+{
+    return std::min(CollapsedHeight, m_roomHeight);
+}
+
+int frmZelvo::tallestHeight() const
+{
+    if (m_roomHeight >= DesignedTallest)
+        return DesignedTallest;
+    if (m_roomHeight <= CollapsedHeight)
+        return m_roomHeight;
+    return CollapsedHeight + (m_roomHeight - CollapsedHeight) / HeightStep * HeightStep;
+}
+
+// The heights the slide runs between follow the screen's available height.
+// A screen narrower than the window, or too short for the explanation at
+// the tallest height, gets a client area that scrolls.
+void frmZelvo::fitScreen(const QScreen* screen)
+{
+    if (screen == nullptr)
+        return;
+    const int available = screen->availableGeometry().height();
+    m_roomHeight = Twips::fromPixels(available);
+    const QSize room = WindowPlacement::room(this, screen);
+    const int tallestClient = Twips::toPixels(tallestHeight()) - (available - room.height());
+    if (m_scroller == nullptr
+        && (room.width() < Twips::toPixels(DesignedWidth)
+            || tallestClient < Frame1->geometry().bottom() + 1))
+        scrollClientArea(room.width());
+}
+
+void frmZelvo::scrollClientArea(int roomWidth)
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("page"));
+    for (QWidget* control :
+        std::initializer_list<QWidget*> { Text1, CMDOK, Command1, lblinstruct, Frame1 }) {
+        control->setParent(page);
+        control->show();
+    }
+    m_scroller = new QScrollArea(this);
+    m_scroller->setObjectName(QStringLiteral("clientScroller"));
+    m_scroller->setFrameShape(QFrame::NoFrame);
+    m_scroller->setFocusPolicy(Qt::NoFocus); // the controls take the focus, as designed
+    m_scroller->setWidgetResizable(true);
+    m_scroller->setWidget(page);
+    setTabOrder(Text1, CMDOK);
+    setTabOrder(CMDOK, Command1);
+    setTabOrder(Command1, lblinstruct);
+    // Room for a scroll bar beside the page, where the screen has it.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    setFixedWidth(std::min(width() + bar, roomWidth));
+    m_scroller->setGeometry(rect());
+    m_scroller->show(); // made while the window shows
+    fitPage();
+}
+
+// The page is as tall as the explanation while it is open, and no taller
+// than the controls above it while it is shut: shut, nothing scrolls to it.
+void frmZelvo::fitPage()
+{
+    if (m_scroller == nullptr)
+        return;
+    int height = Twips::toPixels(DesignedClientHeight);
+    if (!Frame1->property(ExplanationOpenProperty).toBool()) {
+        height = 0;
+        for (const QWidget* control :
+            std::initializer_list<const QWidget*> { Text1, CMDOK, Command1, lblinstruct })
+            height = std::max(height, control->geometry().bottom() + 1);
+    }
+    m_scroller->widget()->setMinimumSize(Twips::toPixels(DesignedWidth), height);
+}
+
+// The first time on the screen of the window it was opened from, where the
+// platform places new windows when that screen holds the design and is the
+// only one; otherwise centred on its owner. Always inside the screen.
+void frmZelvo::placeOnScreen(QScreen* screen, const QWidget* owner, bool firstShowing)
+{
+    if (screen == nullptr)
+        return;
+    if (firstShowing) {
+        if (windowHandle() != nullptr && windowHandle()->screen() != screen)
+            windowHandle()->setScreen(screen);
+        if (QGuiApplication::screens().size() > 1 || m_scroller != nullptr
+            || tallestHeight() < DesignedTallest) {
+            if (owner != nullptr)
+                WindowPlacement::centreOnOwner(this, owner);
+            else
+                WindowPlacement::centreOnScreen(this, screen);
+        }
+    }
+    WindowPlacement::keepOnScreen(this, screen);
 }
 
 int frmZelvo::outerHeight() const
@@ -306,7 +416,7 @@ QString frmZelvo::sampleWordsText()
 void frmZelvo::Form_Activate()
 {
     Text1->setFocus(Qt::ActiveWindowFocusReason);
-    setOuterHeightAndExplanation(CollapsedHeight);
+    setOuterHeightAndExplanation(collapsedHeight());
 }
 
 // The whole text is selected, so that typing replaces it; of a longer text
@@ -358,18 +468,23 @@ void frmZelvo::lblinstruct_Click()
 }
 
 // One step of the slide, from the height the window has now; the last step
-// may pass the bound by less than a step.
+// may pass the bound by less than a step, but never the screen's height.
+// The window stays inside its screen as it grows.
 void frmZelvo::Timer1_Timer()
 {
     const int height = outerHeight();
+    const int tallest = tallestHeight();
+    const bool shortScreen = tallest < DesignedTallest;
     if (m_slide == Slide::Shut) {
-        if (height > CollapsedHeight)
+        if (height > collapsedHeight())
             setOuterHeightAndExplanation(height - HeightStep);
         else
             Timer1->stop();
     } else {
-        if (height < ExpandedHeight) {
-            setOuterHeightAndExplanation(height + HeightStep);
+        if (height < (shortScreen ? tallest : ExpandedHeight)) {
+            setOuterHeightAndExplanation(
+                shortScreen ? std::min(height + HeightStep, tallest) : height + HeightStep);
+            WindowPlacement::keepOnScreen(this, WindowPlacement::screenFor(this));
         } else {
             Timer1->stop();
             // Placed by a Wayland compositor at its collapsed height, the
@@ -395,11 +510,26 @@ void frmZelvo::showEvent(QShowEvent* event)
     if (event->spontaneous() || ModalShow::remapping(*this))
         return; // restored from a minimized state, or mapped anew: no new showing
     m_placedExpanded = false;
+    QWidget* owner = QApplication::activeWindow();
+    if (owner == this)
+        owner = nullptr;
+    QScreen* screen = m_lastPosition ? QGuiApplication::screenAt(*m_lastPosition) : nullptr;
+    if (screen == nullptr)
+        screen = WindowPlacement::screenFor(owner);
+    fitScreen(screen);
     // The platform window is told even when the widget already stands there:
     // otherwise it is mapped again without a position, and placed anew.
     if (m_lastPosition && windowHandle() != nullptr)
         windowHandle()->setPosition(*m_lastPosition);
     Form_Activate();
+    placeOnScreen(screen, owner, !m_lastPosition);
+}
+
+void frmZelvo::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (m_scroller != nullptr)
+        m_scroller->setGeometry(rect());
 }
 
 void frmZelvo::hideEvent(QHideEvent* event)

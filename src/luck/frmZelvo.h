@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <optional>
 
 #include <QDialog>
@@ -10,6 +11,8 @@ class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QScreen;
+class QScrollArea;
 class QTimer;
 
 // The luck-text window: the user types or pastes a free text (the Zelvo).
@@ -35,6 +38,13 @@ public:
 
     ~frmZelvo() override;
 
+    // The outer heights in twips the slide runs between on the window's
+    // screen: the designed ones where the screen holds them; on a shorter
+    // screen the tallest whole number of steps above the collapsed height
+    // that fits it (and no more than the screen's height collapsed).
+    int collapsedHeight() const;
+    int tallestHeight() const;
+
     // The outer height in twips, read back from the window, and setting it.
     int outerHeight() const;
     void setOuterHeight(int twips);
@@ -59,6 +69,7 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -68,6 +79,10 @@ private:
     void createControls();
     void createExplanation();
     void setOuterHeightAndExplanation(int twips);
+    void fitScreen(const QScreen* screen);
+    void scrollClientArea(int roomWidth);
+    void fitPage();
+    void placeOnScreen(QScreen* screen, const QWidget* owner, bool firstShowing);
 
     QPlainTextEdit* Text1 = nullptr;
     QPushButton* CMDOK = nullptr;
@@ -88,4 +103,9 @@ private:
     // before the first time.
     std::optional<QPoint> m_lastPosition;
     bool m_placedExpanded = false; // placed anew at its expanded height since it was shown
+    // The tallest outer height the window's screen has room for, in twips.
+    int m_roomHeight = std::numeric_limits<int>::max();
+    // On a screen too small for the design the controls lie on a page that
+    // scrolls inside the window, laid out as designed.
+    QScrollArea* m_scroller = nullptr;
 };

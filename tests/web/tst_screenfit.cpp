@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include "luck/frmZelvo.h"
@@ -30,8 +32,16 @@ struct Seen {
     QRect frame;
     QScreen* screen = nullptr;
     QList<QRect> buttons; // the global places of its buttons
+    QStringList unreachable; // controls a scrolling client area cannot show
 };
 
+QRect globalRect(const QWidget* widget)
+{
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+// A control in a client area that scrolls is on screen where the area that
+// shows it is, so long as the scrolled page holds it whole.
 Seen read(QWidget* window)
 {
     Seen seen;
@@ -39,9 +49,38 @@ Seen read(QWidget* window)
     seen.frame = window->frameGeometry();
     seen.screen = window->screen();
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        if (button->isVisibleTo(window))
-            seen.buttons << QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+        if (!button->isVisibleTo(window))
+            continue;
+        QScrollArea* scroller = nullptr;
+        for (QWidget* up = button->parentWidget(); up != window; up = up->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(up); area != nullptr && area->widget())
+                scroller = area;
+        }
+        if (scroller == nullptr) {
+            seen.buttons << globalRect(button);
+            continue;
+        }
+        const QWidget* page = scroller->widget();
+        if (!page->rect().contains(QRect(button->mapTo(page, QPoint(0, 0)), button->size())))
+            seen.unreachable << button->objectName();
+        seen.buttons << globalRect(scroller->viewport());
     }
+    return seen;
+}
+
+// The luck-text window, opened out by a click on its label when `expanded`.
+Seen readLuckText(QWidget* window, bool expanded)
+{
+    if (expanded) {
+        auto* timer = window->findChild<QTimer*>(QStringLiteral("Timer1"));
+        QTest::mouseClick(
+            window->findChild<QLabel*>(QStringLiteral("lblinstruct")), Qt::LeftButton);
+        if (timer == nullptr || !QTest::qWaitFor([&] { return !timer->isActive(); }, 10000))
+            return { QStringLiteral("luck text: the slide did not stop"), {}, nullptr, {}, {} };
+        QCoreApplication::processEvents();
+    }
+    Seen seen = read(window);
+    seen.name += expanded ? QStringLiteral(" expanded") : QStringLiteral(" collapsed");
     return seen;
 }
 
@@ -61,6 +100,9 @@ QString misplaced(const Seen& seen)
         return QStringLiteral("%1 is on screen %2, not %3")
             .arg(seen.name, seen.screen ? seen.screen->name() : QStringLiteral("none"),
                 expected->name());
+    if (!seen.unreachable.isEmpty())
+        return QStringLiteral("%1: %2 cannot be scrolled to")
+            .arg(seen.name, seen.unreachable.join(QStringLiteral(", ")));
     if (!area.contains(seen.frame))
         return QStringLiteral("%1: %2 is not inside %3")
             .arg(seen.name, text(seen.frame), text(area));
@@ -110,7 +152,8 @@ void TestScreenFit::initTestCase()
 void TestScreenFit::windowOnScreen_data()
 {
     QTest::addColumn<QString>("what");
-    for (const char* what : { "main", "splash", "help", "browser", "about", "Rules Pick 3" })
+    for (const char* what : { "main", "splash", "help", "browser", "about", "Rules Pick 3",
+             "luck text", "luck text expanded" })
         QTest::newRow(what) << QString::fromLatin1(what);
 }
 
@@ -119,9 +162,15 @@ void TestScreenFit::windowOnScreen()
     QFETCH(QString, what);
     WindowOpener opener(*m_main);
     QList<Seen> seen;
-    if (what == QLatin1String("about") || what.startsWith(QLatin1String("Rules"))) {
-        ModalWatcher<Seen> watcher({}, [](QWidget* modal) { return read(modal); });
-        if (what == QLatin1String("about"))
+    const bool luck = what.startsWith(QLatin1String("luck text"));
+    if (what == QLatin1String("about") || what.startsWith(QLatin1String("Rules")) || luck) {
+        const bool expanded = what.endsWith(QLatin1String("expanded"));
+        ModalWatcher<Seen> watcher({}, [luck, expanded](QWidget* modal) {
+            return luck ? readLuckText(modal, expanded) : read(modal);
+        });
+        if (luck)
+            opener.open(QStringLiteral("luck text"));
+        else if (what == QLatin1String("about"))
             opener.open(what);
         else
             namedChild<QAbstractButton>(*m_main, QStringLiteral("cmdrules_2"))->click();
