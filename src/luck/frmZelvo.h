@@ -38,13 +38,6 @@ public:
 
     ~frmZelvo() override;
 
-    // The outer heights in twips the slide runs between on the window's
-    // screen: the designed ones where the screen holds them; on a shorter
-    // screen the tallest whole number of steps above the collapsed height
-    // that fits it (and no more than the screen's height collapsed).
-    int collapsedHeight() const;
-    int tallestHeight() const;
-
     // The outer height in twips, read back from the window, and setting it.
     int outerHeight() const;
     void setOuterHeight(int twips);
@@ -79,6 +72,12 @@ private:
     void createControls();
     void createExplanation();
     void setOuterHeightAndExplanation(int twips);
+    // The outer heights in twips the slide runs between on the window's
+    // screen: the designed ones where the screen holds them; on a shorter
+    // screen the tallest whole number of steps above the collapsed height
+    // that fits it (and no more than the screen's height collapsed).
+    int collapsedHeight() const;
+    int tallestHeight() const;
     void fitScreen(const QScreen* screen);
     void scrollClientArea(int roomWidth);
     void fitPage();
