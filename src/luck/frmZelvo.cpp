@@ -29,6 +29,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStyleOptionButton>
@@ -470,7 +471,6 @@ void frmZelvo::lblinstruct_Click()
 
 // One step of the slide, from the height the window has now; the last step
 // may pass the bound by less than a step, but never the screen's height.
-// The window stays inside its screen as it grows.
 void frmZelvo::Timer1_Timer()
 {
     const int height = outerHeight();
@@ -485,7 +485,6 @@ void frmZelvo::Timer1_Timer()
         if (height < (shortScreen ? tallest : ExpandedHeight)) {
             setOuterHeightAndExplanation(
                 shortScreen ? std::min(height + HeightStep, tallest) : height + HeightStep);
-            WindowPlacement::keepOnScreen(this, WindowPlacement::screenFor(this));
         } else {
             Timer1->stop();
             // Placed by a Wayland compositor at its collapsed height, the
@@ -524,13 +523,31 @@ void frmZelvo::showEvent(QShowEvent* event)
         windowHandle()->setPosition(*m_lastPosition);
     Form_Activate();
     placeOnScreen(screen, owner, !m_lastPosition);
+    m_awaitingDesktop = true;
 }
 
+// A desktop frames and places the window after it is shown, and may leave
+// its frame a little past the screen's edge (a frame at half a pixel, at a
+// scale of 2): once framed, it is moved inside, once each showing, so that
+// the user can still move it where they like.
+void frmZelvo::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    if (m_awaitingDesktop && event->spontaneous() && frameGeometry() != geometry()) {
+        m_awaitingDesktop = false;
+        WindowPlacement::keepOnScreen(this, WindowPlacement::screenFor(this));
+    }
+}
+
+// The window stays inside its screen as it grows: a step of the slide, or
+// the height made good in the frame the desktop drew.
 void frmZelvo::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     if (m_scroller != nullptr)
         m_scroller->setGeometry(rect());
+    if (isVisible() && frameGeometry() != geometry())
+        WindowPlacement::keepOnScreen(this, WindowPlacement::screenFor(this));
 }
 
 void frmZelvo::hideEvent(QHideEvent* event)
