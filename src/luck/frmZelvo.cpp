@@ -29,7 +29,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QMoveEvent>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStyleOptionButton>
@@ -523,20 +522,6 @@ void frmZelvo::showEvent(QShowEvent* event)
         windowHandle()->setPosition(*m_lastPosition);
     Form_Activate();
     placeOnScreen(screen, owner, !m_lastPosition);
-    m_awaitingDesktop = true;
-}
-
-// A desktop frames and places the window after it is shown, and may leave
-// its frame a little past the screen's edge (a frame at half a pixel, at a
-// scale of 2): once framed, it is moved inside, once each showing, so that
-// the user can still move it where they like.
-void frmZelvo::moveEvent(QMoveEvent* event)
-{
-    QDialog::moveEvent(event);
-    if (m_awaitingDesktop && event->spontaneous() && frameGeometry() != geometry()) {
-        m_awaitingDesktop = false;
-        WindowPlacement::keepOnScreen(this, WindowPlacement::screenFor(this));
-    }
 }
 
 // The window stays inside its screen as it grows: a step of the slide, or

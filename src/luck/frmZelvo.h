@@ -63,7 +63,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -103,7 +102,6 @@ private:
     // before the first time.
     std::optional<QPoint> m_lastPosition;
     bool m_placedExpanded = false; // placed anew at its expanded height since it was shown
-    bool m_awaitingDesktop = false; // shown, and not yet framed and placed by the desktop
     // The tallest outer height the window's screen has room for, in twips.
     int m_roomHeight = std::numeric_limits<int>::max();
     // On a screen too small for the design the controls lie on a page that

@@ -7,6 +7,7 @@
 #include "sharedglcontext.h"
 #include "fixedsizewindows.h"
 #include "waylandwindows.h"
+#include "windowplacement.h"
 #include "windowtitles.h"
 
 #include <QDir>
@@ -101,6 +102,7 @@ RuvudApplication::RuvudApplication(int& argc, char** argv)
     WindowTitles::install();
     WaylandWindows::install();
     FixedSizeWindows::install();
+    WindowPlacement::keepFramedWindowsOnScreen();
     setOrganizationName(Product::organisation());
     setApplicationVersion(Product::version());
     setDesktopFileName(Product::appId());

@@ -1,11 +1,13 @@
 #include "windowplacement.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QEvent>
 #include <QMargins>
 #include <QRect>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -44,6 +46,52 @@ QMargins knownOrLikelyMargins(const QWidget* window, bool roomy)
     }
     return QMargins(frame, title, frame, frame);
 }
+
+// A window shown and not framed by the window manager yet.
+constexpr const char* AwaitingFrameProperty = "ruvudAwaitingFrame";
+
+// The window manager draws the frame around a window that stays where the
+// program put it (the window's gravity is static): the window does not move
+// then, but is shown in its frame, so the frame is looked for when the window
+// moves and when it is first drawn.
+class FramedOnScreen : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The event's type first: the web engine's own objects come through
+        // here too, of classes built without type information.
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->isWindow() && widget->windowType() != Qt::Popup
+                && widget->windowType() != Qt::ToolTip)
+                widget->setProperty(AwaitingFrameProperty, true);
+        } else if (type == QEvent::Move && event->spontaneous() && watched->isWidgetType()) {
+            placeIfFramed(static_cast<QWidget*>(watched));
+        } else if (type == QEvent::Expose && watched->isWindowType()) {
+            const auto* shown = static_cast<QWindow*>(watched);
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->windowHandle() == shown)
+                    placeIfFramed(widget);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static void placeIfFramed(QWidget* window)
+    {
+        if (!window->isWindow() || !window->property(AwaitingFrameProperty).toBool()
+            || window->frameGeometry() == window->geometry())
+            return;
+        window->setProperty(AwaitingFrameProperty, false);
+        WindowPlacement::keepOnScreen(window, WindowPlacement::screenFor(window));
+    }
+};
 
 } // namespace
 
@@ -108,6 +156,13 @@ void bringForward(QWidget* window)
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void keepFramedWindowsOnScreen()
+{
+    if (qApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    qApp->installEventFilter(new FramedOnScreen(qApp));
 }
 
 } // namespace WindowPlacement

@@ -35,4 +35,12 @@ QScreen* screenFor(const QWidget* owner);
 // raised and asked to be made active.
 void bringForward(QWidget* window);
 
+// On X11 the window manager frames and places a window after it is shown,
+// and may leave its frame a little past the screen's edge, most of all at a
+// high scale, where the frame the program reckoned with is not the one drawn.
+// Once the application object exists, every top-level window is kept inside
+// its screen once it has been framed, once each showing, so that the user can
+// still move it where they like. Does nothing off X11.
+void keepFramedWindowsOnScreen();
+
 } // namespace WindowPlacement
