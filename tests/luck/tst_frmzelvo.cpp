@@ -48,6 +48,18 @@ private:
     QObject m_context;
 };
 
+// The outer heights of the one slide a click on the label starts: empty
+// when the click started no slide or the slide did not end.
+QList<int> slideHeights(frmZelvo& window)
+{
+    HeightRecorder recorder(window);
+    clickInstruct(window);
+    if (!timer1(window)->isActive()
+        || !QTest::qWaitFor([&] { return !timer1(window)->isActive(); }))
+        return {};
+    return recorder.heights;
+}
+
 bool selectsAll(QPlainTextEdit* edit)
 {
     const QTextCursor cursor = edit->textCursor();
@@ -402,11 +414,7 @@ void TestFrmZelvo::largeAndUnusualTextSurvives()
 
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(openAndDrive([&](frmZelvo& window) {
-        QApplication::clipboard()->setText(pasted);
-        text1(window)->paste();
-        closeWindow(window, CloseBy::Ok);
-    }));
+    QVERIFY(pasteAndClose(pasted, CloseBy::Ok));
     QCOMPARE(Ruvud::gZelvoAdded, true);
 
     QVERIFY(openAndDrive([&](frmZelvo& window) {
@@ -434,11 +442,7 @@ void TestFrmZelvo::tensOfMegabytesPastedAtOnce()
 
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(openAndDrive([&](frmZelvo& window) {
-        QApplication::clipboard()->setText(pasted);
-        text1(window)->paste();
-        closeWindow(window, CloseBy::Escape);
-    }));
+    QVERIFY(pasteAndClose(pasted, CloseBy::Escape));
     QCOMPARE(Ruvud::gZelvoAdded, true);
     QVERIFY(openAndDrive([&](frmZelvo& window) {
         QVERIFY(text1(window)->toPlainText() == pasted);
@@ -538,25 +542,18 @@ void TestFrmZelvo::panelSlidesOpenAndShut()
     QVERIFY(openAndDrive([](frmZelvo& window) {
         QCOMPARE(window.outerHeight(), frmZelvo::CollapsedHeight);
         QVERIFY(!timer1(window)->isActive());
-        HeightRecorder recorder(window);
 
-        clickInstruct(window);
-        QVERIFY(timer1(window)->isActive());
-        QTRY_VERIFY(!timer1(window)->isActive());
         QList<int> opening;
         for (int step = 1; step <= 38; ++step)
             opening.append(frmZelvo::CollapsedHeight + step * frmZelvo::HeightStep);
         opening.append(7340); // the tick that finds the bound passed stops the timer
-        QCOMPARE(recorder.heights, opening);
+        QCOMPARE(slideHeights(window), opening);
         QCOMPARE(window.outerHeight(), 7340);
 
-        recorder.heights.clear();
-        clickInstruct(window);
-        QVERIFY(timer1(window)->isActive());
-        QTRY_VERIFY(!timer1(window)->isActive());
-        QCOMPARE(recorder.heights.size(), 39);
-        QCOMPARE(recorder.heights.first(), 7240);
-        QCOMPARE(recorder.heights.last(), frmZelvo::CollapsedHeight);
+        const QList<int> shutting = slideHeights(window);
+        QCOMPARE(shutting.size(), 39);
+        QCOMPARE(shutting.first(), 7240);
+        QCOMPARE(shutting.last(), frmZelvo::CollapsedHeight);
         QCOMPARE(window.outerHeight(), frmZelvo::CollapsedHeight);
         closeWindow(window, CloseBy::Ok);
     }));
@@ -575,8 +572,7 @@ void TestFrmZelvo::clickWhileMovingReverses()
                 clickInstruct(window);
             }
         });
-        clickInstruct(window);
-        QTRY_VERIFY(!timer1(window)->isActive());
+        QVERIFY(clickAndSlide(window));
         QVERIFY(turned);
 
         // Up in steps of 100 to 5040, then down in steps of 100 to the
@@ -606,8 +602,7 @@ void TestFrmZelvo::stepsStartFromTheHeightReadBack()
         // Turned open and round again before the first tick: the slide
         // closes from where the window is.
         clickInstruct(window);
-        clickInstruct(window);
-        QTRY_VERIFY(!timer1(window)->isActive());
+        QVERIFY(clickAndSlide(window));
         QCOMPARE(window.outerHeight(), 3455);
         closeWindow(window, CloseBy::Ok);
     }));
@@ -616,8 +611,7 @@ void TestFrmZelvo::stepsStartFromTheHeightReadBack()
 void TestFrmZelvo::closedWhileOpenReopensCollapsedTurnedOpen()
 {
     QVERIFY(openAndDrive([](frmZelvo& window) {
-        clickInstruct(window);
-        QTRY_VERIFY(!timer1(window)->isActive());
+        QVERIFY(clickAndSlide(window));
         QCOMPARE(window.outerHeight(), 7340);
         closeWindow(window, CloseBy::CloseBox);
     }));
@@ -625,17 +619,12 @@ void TestFrmZelvo::closedWhileOpenReopensCollapsedTurnedOpen()
     QVERIFY(openAndDrive([](frmZelvo& window) {
         QCOMPARE(window.outerHeight(), frmZelvo::CollapsedHeight);
         QVERIFY(!timer1(window)->isActive());
-        HeightRecorder recorder(window);
 
         // Still turned open, the next click only turns the direction round:
         // the first tick finds the window collapsed already and stops.
-        clickInstruct(window);
-        QVERIFY(timer1(window)->isActive());
-        QTRY_VERIFY(!timer1(window)->isActive());
-        QCOMPARE(recorder.heights, QList<int> { frmZelvo::CollapsedHeight });
+        QCOMPARE(slideHeights(window), QList<int> { frmZelvo::CollapsedHeight });
 
-        clickInstruct(window);
-        QTRY_VERIFY(!timer1(window)->isActive());
+        QVERIFY(clickAndSlide(window));
         QCOMPARE(window.outerHeight(), 7340);
         closeWindow(window, CloseBy::Ok);
     }));
@@ -654,8 +643,7 @@ void TestFrmZelvo::controlsFitTheCollapsedAndExpandedHeights()
         const auto* frame = namedChild<QGroupBox>(window, QStringLiteral("Frame1"));
         QCOMPARE(Twips::top(frame), 3360);
 
-        clickInstruct(window);
-        QTRY_VERIFY(!timer1(window)->isActive());
+        QVERIFY(clickAndSlide(window));
         QVERIFY(window.rect().contains(frame->geometry()));
         for (const char* name : { "Label1", "Label2" }) {
             const auto* label = namedChild<QLabel>(*frame, QString::fromLatin1(name));

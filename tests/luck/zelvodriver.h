@@ -4,6 +4,7 @@
 // user does, and closes it the ways a user can.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -121,9 +122,28 @@ inline bool openAndDrive(const std::function<void(frmZelvo&)>& drive,
     return closedByDrive;
 }
 
+// Opens the window, pastes `text` from the clipboard into it and closes it
+// `how`: true when all of that happened.
+inline bool pasteAndClose(const QString& text, CloseBy how)
+{
+    return openAndDrive([&](frmZelvo& window) {
+        QApplication::clipboard()->setText(text);
+        text1(window)->paste();
+        closeWindow(window, how);
+    });
+}
+
 inline void clickInstruct(frmZelvo& window)
 {
     QTest::mouseClick(lblinstruct(window), Qt::LeftButton);
+}
+
+// A click on the label, and the slide it starts run to its end: true when
+// the slide ended.
+inline bool clickAndSlide(frmZelvo& window)
+{
+    clickInstruct(window);
+    return QTest::qWaitFor([&] { return !timer1(window)->isActive(); });
 }
 
 } // namespace ZelvoDriver
