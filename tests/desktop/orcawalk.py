@@ -67,6 +67,8 @@ class Log:
         self.entries = []  # every log entry read so far
         self.finished = 0  # how many of them are whole
         self.spoken = []  # every utterance in the whole entries
+        self.busy = 0  # how many lines are signs of work, not of idling
+        self.idle = False  # whether the last entry is one of idling
 
     def read(self):
         try:
@@ -83,9 +85,13 @@ class Log:
             if match:
                 self.finish()
                 self.entries.append(line[match.end():])
+                self.idle = bool(IDLE.match(self.entries[-1]))
+                self.busy += not self.idle
             elif self.entries:
-                # An utterance of several lines goes on without a stamp.
+                # An utterance of several lines goes on without a stamp, and
+                # so do the reports of input events.
                 self.entries[-1] += "\n" + line.strip()
+                self.busy += not self.idle
 
     def finish(self):
         """The last entry is whole once the next one starts."""
@@ -136,6 +142,16 @@ def wait_for(start, patterns, timeout=WAIT, quiet=True):
         time.sleep(0.05)
 
 
+# What Orca logs when nothing happens: every two seconds Orca 48 empties
+# its generators' cache (and looks up the active script half a second
+# later) and Orca 51 its caches; now and then Orca 51 tries to reach a
+# braille display. Such lines alone are no sign that a step is still being
+# spoken.
+IDLE = re.compile(r"^(GENERATOR: Clearing cache\.|SCRIPT MANAGER: Active script is: "
+                  r"|AXCacheManager: Invalidating caches Generator\."
+                  r"|BRAILLE: (Attempting connection with|BrlAPI Connection is unavailable))")
+
+
 def settle(start):
     """The utterances since `start` once Orca has been quiet for QUIET."""
     count = -1
@@ -143,9 +159,8 @@ def settle(start):
     while True:
         heard = spoken_since(start)
         log.read()
-        entries = len(log.entries)
-        if entries != count:
-            count = entries
+        if log.busy != count:
+            count = log.busy
             quiet_since = time.monotonic()
         elif time.monotonic() - quiet_since >= QUIET:
             return heard
