@@ -37,6 +37,7 @@ WAIT = 30.0
 QUIET = 1.5
 SKIP = 77
 KNOWN_ORCAS = ("43", "48", "51")
+KNOWN_ORCAS = ("43", "48", "51")
 TRACE = os.environ.get("RUVUD_ORCA_TRACE") == "1"
 
 
@@ -141,6 +142,16 @@ def wait_for(start, patterns, timeout=WAIT, quiet=True):
         if time.monotonic() > deadline:
             return None
         time.sleep(0.05)
+
+
+# What Orca logs when nothing happens: every two seconds Orca 48 empties
+# its generators' cache (and looks up the active script half a second
+# later) and Orca 51 its caches; now and then Orca 51 tries to reach a
+# braille display. Such lines alone are no sign that a step is still being
+# spoken.
+IDLE = re.compile(r"^(GENERATOR: Clearing cache\.|SCRIPT MANAGER: Active script is: "
+                  r"|AXCacheManager: Invalidating caches Generator\."
+                  r"|BRAILLE: (Attempting connection with|BrlAPI Connection is unavailable))")
 
 
 # What Orca logs when nothing happens: every two seconds Orca 48 empties
@@ -468,7 +479,9 @@ def walk():
     step("menus (after the rules)", ["Escape"], [r"^File"])
 
     # Exit asks first; No keeps the program.
-    step("exit", ["Escape", "alt+f", "Up"], [r"^Exit"])
+    step("exit", ["Escape"], [r"^Rules (push )?button"])
+    step("exit", ["alt+f"], [r"^Internet( menu)?\.?$"])
+    step("exit", ["Up"], [r"^Exit"])
     step("exit", ["Return"], [r"alert|dialog", r"(Yes|No) (push )?button"])
     step("exit", ["Escape"], [r"."])
 
