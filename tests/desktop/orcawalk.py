@@ -37,7 +37,6 @@ WAIT = 30.0
 QUIET = 1.5
 SKIP = 77
 KNOWN_ORCAS = ("43", "48", "51")
-KNOWN_ORCAS = ("43", "48", "51")
 TRACE = os.environ.get("RUVUD_ORCA_TRACE") == "1"
 
 
@@ -142,26 +141,6 @@ def wait_for(start, patterns, timeout=WAIT, quiet=True):
         if time.monotonic() > deadline:
             return None
         time.sleep(0.05)
-
-
-# What Orca logs when nothing happens: every two seconds Orca 48 empties
-# its generators' cache (and looks up the active script half a second
-# later) and Orca 51 its caches; now and then Orca 51 tries to reach a
-# braille display. Such lines alone are no sign that a step is still being
-# spoken.
-IDLE = re.compile(r"^(GENERATOR: Clearing cache\.|SCRIPT MANAGER: Active script is: "
-                  r"|AXCacheManager: Invalidating caches Generator\."
-                  r"|BRAILLE: (Attempting connection with|BrlAPI Connection is unavailable))")
-
-
-# What Orca logs when nothing happens: every two seconds Orca 48 empties
-# its generators' cache (and looks up the active script half a second
-# later) and Orca 51 its caches; now and then Orca 51 tries to reach a
-# braille display. Such lines alone are no sign that a step is still being
-# spoken.
-IDLE = re.compile(r"^(GENERATOR: Clearing cache\.|SCRIPT MANAGER: Active script is: "
-                  r"|AXCacheManager: Invalidating caches Generator\."
-                  r"|BRAILLE: (Attempting connection with|BrlAPI Connection is unavailable))")
 
 
 # What Orca logs when nothing happens: every two seconds Orca 48 empties
@@ -448,7 +427,12 @@ def walk():
     step("luck window", ["shift+Tab", "Return"], [r"Possible words you might want to use"])
     step("luck window", ["Return"], [r"^Add/Remove Zelvo dialog",
                                      r"^Show me sample words! (push )?button"], [explanation])
-    step("luck window", ["shift+Tab", "shift+Tab"], [r"^Zelvo text"])
+    # The box is read with its text selected, the text once.
+    heard = step("luck window", ["shift+Tab", "shift+Tab"], [r"^Zelvo text"])
+    if heard is not None:
+        said = [text for text in heard if re.search(r"\bseven\b", text)]
+        if len(said) != 1:
+            fail("luck window: the luck text was read %d times: %r" % (len(said), heard))
     step("luck window", ["Tab", "Return"], [r"^Add/Remove Zelvo (push )?button"])
 
     # Generate with Zelvo, then Clear.
