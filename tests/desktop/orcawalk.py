@@ -421,11 +421,12 @@ def walk():
          [r"^Click Here To Learn More About Zelvo( ?\.){3} (collapsed )?(push )?button"])
     step("learn more", ["space"], [r"Explanation shown|expanded"])
     step("luck window", ["shift+Tab", "Return"], [r"Possible words you might want to use"])
-    step("luck window", ["Return"], [r"^Add/Remove Zelvo dialog.*" + explanation,
+    # Back from a box, Orca 51 says the window's title without its role.
+    step("luck window", ["Return"], [r"^Add/Remove Zelvo( dialog)? .*" + explanation,
                                      r"^Show me sample words! (push )?button"])
     step("learn more", ["Tab", "space"], [r"Explanation hidden|collapsed"])
     step("luck window", ["shift+Tab", "Return"], [r"Possible words you might want to use"])
-    step("luck window", ["Return"], [r"^Add/Remove Zelvo dialog",
+    step("luck window", ["Return"], [r"^Add/Remove Zelvo( dialog)?\.?$",
                                      r"^Show me sample words! (push )?button"], [explanation])
     # The box is read with its text selected, the text once.
     heard = step("luck window", ["shift+Tab", "shift+Tab"], [r"^Zelvo text"])
