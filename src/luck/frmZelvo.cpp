@@ -424,16 +424,30 @@ void frmZelvo::Form_Activate()
 // the first 65000 characters.
 void frmZelvo::Text1_GotFocus()
 {
-    const QTextDocument* document = Text1->document();
-    const int length = document->characterCount() - 1;
-    int end = std::min(SelectionLength, length);
-    // Never end the selection between the two halves of a character.
-    if (end < length && end > 0 && document->characterAt(end - 1).isHighSurrogate())
-        ++end;
-    QTextCursor cursor(Text1->document());
-    cursor.setPosition(0);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    Text1->setTextCursor(cursor);
+    const auto select = [this] {
+        const QTextDocument* document = Text1->document();
+        const int length = document->characterCount() - 1;
+        int end = std::min(SelectionLength, length);
+        // Never end the selection between the two halves of a character.
+        if (end < length && end > 0 && document->characterAt(end - 1).isHighSurrogate())
+            ++end;
+        QTextCursor cursor(Text1->document());
+        cursor.setPosition(0);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        Text1->setTextCursor(cursor);
+    };
+    // Qt tells a screen reader of the focus once this event is handled, so a
+    // selection made now would reach the reader first: it would read the
+    // text as a new selection and then again with the box. While a reader
+    // listens, the selection follows one turn of the event loop later.
+    if (QAccessible::isActive()) {
+        QTimer::singleShot(0, Text1, [this, select] {
+            if (Text1->hasFocus())
+                select();
+        });
+        return;
+    }
+    select();
 }
 
 void frmZelvo::CMDOK_Click()

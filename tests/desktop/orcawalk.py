@@ -36,6 +36,7 @@ WAIT = 30.0
 # milliseconds of the events; the figure only bounds a slow machine's gaps).
 QUIET = 1.5
 SKIP = 77
+KNOWN_ORCAS = ("43", "48", "51")
 TRACE = os.environ.get("RUVUD_ORCA_TRACE") == "1"
 
 
@@ -67,6 +68,8 @@ class Log:
         self.entries = []  # every log entry read so far
         self.finished = 0  # how many of them are whole
         self.spoken = []  # every utterance in the whole entries
+        self.busy = 0  # how many lines are signs of work, not of idling
+        self.idle = False  # whether the last entry is one of idling
 
     def read(self):
         try:
@@ -83,9 +86,13 @@ class Log:
             if match:
                 self.finish()
                 self.entries.append(line[match.end():])
+                self.idle = bool(IDLE.match(self.entries[-1]))
+                self.busy += not self.idle
             elif self.entries:
-                # An utterance of several lines goes on without a stamp.
+                # An utterance of several lines goes on without a stamp, and
+                # so do the reports of input events.
                 self.entries[-1] += "\n" + line.strip()
+                self.busy += not self.idle
 
     def finish(self):
         """The last entry is whole once the next one starts."""
@@ -136,6 +143,16 @@ def wait_for(start, patterns, timeout=WAIT, quiet=True):
         time.sleep(0.05)
 
 
+# What Orca logs when nothing happens: every two seconds Orca 48 empties
+# its generators' cache (and looks up the active script half a second
+# later) and Orca 51 its caches; now and then Orca 51 tries to reach a
+# braille display. Such lines alone are no sign that a step is still being
+# spoken.
+IDLE = re.compile(r"^(GENERATOR: Clearing cache\.|SCRIPT MANAGER: Active script is: "
+                  r"|AXCacheManager: Invalidating caches Generator\."
+                  r"|BRAILLE: (Attempting connection with|BrlAPI Connection is unavailable))")
+
+
 def settle(start):
     """The utterances since `start` once Orca has been quiet for QUIET."""
     count = -1
@@ -143,9 +160,8 @@ def settle(start):
     while True:
         heard = spoken_since(start)
         log.read()
-        entries = len(log.entries)
-        if entries != count:
-            count = entries
+        if log.busy != count:
+            count = log.busy
             quiet_since = time.monotonic()
         elif time.monotonic() - quiet_since >= QUIET:
             return heard
@@ -242,17 +258,16 @@ def start_orca(work):
         f.write('AudioOutputMethod "alsa"\nLogDir "default"\n')
     path = os.path.join(work, "orca.log")
     output = open(os.path.join(work, "orca.out"), "w")
-    # What the walk expects Orca to say is written in Orca 43's words
-    # (Debian 12). Orca 51 of testing says other words for the same things
-    # ("button" for "push button", "File menu" as a menu opens), and with
-    # Debian 13's Orca 48 and Qt 6.8 Orca asks the program's bridge about
-    # thousands of objects it no longer has until the walk runs past its
-    # time: there the walk does not run yet.
+    # What the walk expects Orca to say allows the words of the Orca of
+    # Debian 12 (43), 13 (48) and testing (51), which say some things in
+    # other words ("push button" or "button", "Internet menu" for an item
+    # that opens a submenu). Another version's words are not known.
     version = subprocess.run(["/usr/bin/orca", "--version"], capture_output=True,
                              text=True).stdout
     found = re.search(r"Orca version (\d+)\.", version)
-    if found and found.group(1) != "43":
-        skip("Orca %s: the walk's expected words are Orca 43's" % found.group(1))
+    if found and found.group(1) not in KNOWN_ORCAS:
+        skip("Orca %s: the walk knows the words of Orca %s only"
+             % (found.group(1), ", ".join(KNOWN_ORCAS)))
     # A settings folder of the walk's own where Orca takes one (Orca 51 of
     # Debian testing no longer does: there its settings go to this session's
     # own home).
@@ -342,7 +357,7 @@ def walk():
     for number in range(20):
         keys, first, second = menus[number % 2]
         row = "menus (opening %d)" % (number + 1)
-        if step(row, [keys], [r"^%s\.?$" % re.escape(first)], [re.escape(MAIN)]) is None \
+        if step(row, [keys], [r"^%s( menu)?\.?$" % re.escape(first)], [re.escape(MAIN)]) is None \
                 or step(row, ["Down"], [r"^%s\.?$" % re.escape(second)], [r"image|Game menu"]) \
                 is None:
             # Back to the game menu's first picture for the next opening.
@@ -354,8 +369,8 @@ def walk():
     print("the menus stayed open in %d of 20 keyboard openings" % opened, flush=True)
 
     # The pictures of the game menu are pressed as buttons.
-    step("pictures", ["Right"], [r"^Pick 3 push button"])
-    step("pictures", ["Left"], [r"^Ruvud 649 push button"])
+    step("pictures", ["Right"], [r"^Pick 3 (push )?button"])
+    step("pictures", ["Left"], [r"^Ruvud 649 (push )?button"])
 
     # Help: read from the keyboard, its text one stop after another.
     step("help", ["alt+a", "Return"], [r"^Help frame", r"Welcome to the Dalvents Ruvud"])
@@ -364,15 +379,15 @@ def walk():
 
     # About: the version, and the contact address as a link.
     heard = step("about", ["alt+a", "Down", "Return"],
-                 [r"^About " + re.escape(MAIN) + " dialog", r"OK push button"])
+                 [r"^About " + re.escape(MAIN) + " dialog", r"OK (push )?button"])
     if heard is not None and not any(re.search(r"Version 1\.0", text) for text in heard):
         fail("about: the version was not read: %r" % heard)
     step("about", ["Tab"], [r"ruvud\.zelvo@orvane\.example link"])
     step("about", ["Escape"], [r"Ruvud 649"])
 
     # A game panel: the fresh draw is heard, and can be read again.
-    step("game panel", ["Return"], [r"^Ruvud 649", r"^Back push button"])
-    step("game panel", ["Tab", "Tab"], [r"^Generate push button"])
+    step("game panel", ["Return"], [r"^Ruvud 649", r"^Back (push )?button"])
+    step("game panel", ["Tab", "Tab"], [r"^Generate (push )?button"])
     heard = step("game panel", ["Return"], [NUMBERS])
     if heard is not None:
         drawn = re.findall(r"\d+", [text for text in heard if re.search(NUMBERS, text)][0])
@@ -394,7 +409,7 @@ def walk():
             key("KP_Home")
         else:
             fail("%s: flat review never read the number boxes %s: %r" % (row, drawn, said))
-    step("game panel", ["Tab"], [r"^Add/Remove Zelvo push button"])
+    step("game panel", ["Tab"], [r"^Add/Remove Zelvo (push )?button"])
 
     # The luck-text window: the explanation is read only while it is open,
     # and the line that opens it says what it does.
@@ -403,48 +418,56 @@ def walk():
          [explanation])
     step("luck window", [], [], typing="seven")
     step("learn more", ["Tab", "Tab", "Tab"],
-         [r"^Click Here To Learn More About Zelvo \. \. \. (collapsed )?push button"])
+         [r"^Click Here To Learn More About Zelvo( ?\.){3} (collapsed )?(push )?button"])
     step("learn more", ["space"], [r"Explanation shown|expanded"])
     step("luck window", ["shift+Tab", "Return"], [r"Possible words you might want to use"])
-    step("luck window", ["Return"], [r"^Add/Remove Zelvo dialog.*" + explanation,
-                                     r"^Show me sample words! push button"])
+    # Back from a box, Orca 51 says the window's title without its role.
+    step("luck window", ["Return"], [r"^Add/Remove Zelvo( dialog)? .*" + explanation,
+                                     r"^Show me sample words! (push )?button"])
     step("learn more", ["Tab", "space"], [r"Explanation hidden|collapsed"])
     step("luck window", ["shift+Tab", "Return"], [r"Possible words you might want to use"])
-    step("luck window", ["Return"], [r"^Add/Remove Zelvo dialog",
-                                     r"^Show me sample words! push button"], [explanation])
-    step("luck window", ["shift+Tab", "shift+Tab"], [r"^Zelvo text"])
-    step("luck window", ["Tab", "Return"], [r"^Add/Remove Zelvo push button"])
+    step("luck window", ["Return"], [r"^Add/Remove Zelvo( dialog)?\.?$",
+                                     r"^Show me sample words! (push )?button"], [explanation])
+    # The box is read with its text selected, the text once.
+    heard = step("luck window", ["shift+Tab", "shift+Tab"], [r"^Zelvo text"])
+    if heard is not None:
+        said = [text for text in heard if re.search(r"\bseven\b", text)]
+        if len(said) != 1:
+            fail("luck window: the luck text was read %d times: %r" % (len(said), heard))
+    step("luck window", ["Tab", "Return"], [r"^Add/Remove Zelvo (push )?button"])
 
     # Generate with Zelvo, then Clear.
-    step("game panel", ["shift+Tab"], [r"^Generate push button"])
+    step("game panel", ["shift+Tab"], [r"^Generate (push )?button"])
     step("game panel", ["space"], [NUMBERS + r" These numbers are filled with Zelvo\."])
-    step("clear", ["shift+Tab"], [r"^Clear push button"])
+    step("clear", ["shift+Tab"], [r"^Clear (push )?button"])
     step("clear", ["Return"], [r"Numbers cleared"])
 
     # The results page: the browser's caption is told as it changes.
-    step("results", ["Tab", "Tab", "Tab", "Tab"], [r"^Ruvud 649 results push button"])
+    step("results", ["Tab", "Tab", "Tab", "Tab"], [r"^Ruvud 649 results (push )?button"])
     step("results", ["Return"], [r"^Loopback page"])
-    step("results", ["alt+F4"], [r"^Ruvud 649 results push button"])
+    step("results", ["alt+F4"], [r"^Ruvud 649 results (push )?button"])
 
     # The rules boxes, each read with its button; then a menu again.
-    step("rules", ["shift+Tab"], [r"^Rules push button"])
+    step("rules", ["shift+Tab"], [r"^Rules (push )?button"])
     start = mark()
     key("Return")
     for _ in range(8):
-        if wait_for(start, [r"OK push button"]) is None:
+        if wait_for(start, [r"OK (push )?button"]) is None:
             break
         said = settle(start)
-        if any(re.search(r"^Rules push button", text) for text in said):
+        if any(re.search(r"^Rules (push )?button", text) for text in said):
             break
         start = mark()
         key("Return")
-    step("menus (after the rules)", ["alt+f"], [r"^Internet\.?$"], [re.escape(MAIN)])
+    step("menus (after the rules)", ["alt+f"], [r"^Internet( menu)?\.?$"], [re.escape(MAIN)])
     step("menus (after the rules)", ["Down"], [r"^Add/Remove Zelvo\.?$"])
     step("menus (after the rules)", ["Escape"], [r"^File"])
 
     # Exit asks first; No keeps the program.
-    step("exit", ["Escape", "alt+f", "Up"], [r"^Exit"])
-    step("exit", ["Return"], [r"alert|dialog", r"Yes push button|No push button"])
+    step("exit", ["Escape"], [r"^Rules (push )?button"])
+    step("exit", ["alt+f"], [r"^Internet( menu)?\.?$"])
+    step("exit", ["Up"], [r"^Exit"])
+    step("exit", ["Return"], [r"alert|dialog", r"(Yes|No) (push )?button"])
     step("exit", ["Escape"], [r"."])
 
 
