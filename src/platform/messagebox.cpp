@@ -61,6 +61,17 @@ protected:
         WindowPlacement::keepOnScreen(this, screen);
     }
 
+    // A message box sizes itself to its text again on every layout request,
+    // as if the text still stood in its grid: once the text scrolls, that
+    // would shrink the box to a sliver of it. The box keeps the size made
+    // for its scrolled text.
+    bool event(QEvent* event) override
+    {
+        if (m_scroller != nullptr && event->type() == QEvent::LayoutRequest)
+            return QDialog::event(event);
+        return QMessageBox::event(event);
+    }
+
 private:
     void scrollText(const QSize& room)
     {

@@ -33,6 +33,7 @@ struct Seen {
     QScreen* screen = nullptr;
     QList<QRect> buttons; // the global places of its buttons
     QStringList unreachable; // controls a scrolling client area cannot show
+    bool scrollsText = false; // a box whose text is taller than the screen
 };
 
 QRect globalRect(const QWidget* widget)
@@ -48,6 +49,7 @@ Seen read(QWidget* window)
     seen.name = window->objectName();
     seen.frame = window->frameGeometry();
     seen.screen = window->screen();
+    seen.scrollsText = window->findChild<QScrollArea*>(QStringLiteral("scrText")) != nullptr;
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
         if (!button->isVisibleTo(window))
             continue;
@@ -105,6 +107,11 @@ QString misplaced(const Seen& seen)
             .arg(seen.name, seen.unreachable.join(QStringLiteral(", ")));
     if (!area.contains(seen.frame))
         return QStringLiteral("%1: %2 is not inside %3")
+            .arg(seen.name, text(seen.frame), text(area));
+    // A box whose text scrolls takes the height there is, or the user reads
+    // a sliver of the text at a time.
+    if (seen.scrollsText && seen.frame.height() < area.height() * 3 / 4)
+        return QStringLiteral("%1: its text scrolls in %2 of %3")
             .arg(seen.name, text(seen.frame), text(area));
     for (const QRect& button : seen.buttons) {
         if (!area.contains(button))
