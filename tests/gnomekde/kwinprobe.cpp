@@ -20,11 +20,13 @@ QString logPath()
     return compositor.isEmpty() ? qEnvironmentVariable("RUVUD_WINDOW_MANAGER_LOG") : compositor;
 }
 
+// KWin 6 keeps geometry in fractions of a pixel (a window placed or sized
+// at a fractional scale); JSON's toInt() reads a fraction as 0.
 QRect rect(const QJsonObject& object)
 {
-    return { object.value(QLatin1String("x")).toInt(), object.value(QLatin1String("y")).toInt(),
-        object.value(QLatin1String("width")).toInt(),
-        object.value(QLatin1String("height")).toInt() };
+    const auto at
+        = [&](const char* name) { return qRound(object.value(QLatin1String(name)).toDouble()); };
+    return { at("x"), at("y"), at("width"), at("height") };
 }
 
 // What every script starts with: the windows KWin manages and the active

@@ -45,6 +45,8 @@ const QString LuckTitle = QStringLiteral("Add/Remove Zelvo");
 // The luck-text window's designed outer heights, in twips.
 constexpr int Collapsed = 3540;
 constexpr int Expanded = 7340;
+// Its designed frame: title bar and border above, border below.
+constexpr int DesignedFrame = 330 + 45;
 
 enum class Session { None, KWinX11, MutterX11, KWinWayland, MutterWayland };
 
@@ -263,9 +265,21 @@ void tst_gnomekde::luckTextOpensAtItsHeights()
         design.steps << Twips::toPixels(twips);
     design.steps << 0; // a moment in which the window is not shown yet
     QStringList problems;
+    // On Wayland KWin draws the title bar where the program cannot measure
+    // it (the toolkit reports no frame), so the program sizes the window for
+    // the designed frame. KWin 6.7's Breeze frame (a 36 px title bar, no
+    // border below: 24 px at a scale of 1.5) leaves the window 1 px lower than
+    // designed there, where KWin 5.27's and 6.3's (37 px) matched. So on KWin's
+    // Wayland session the heights are the client area's in the designed frame.
+    const bool frameUnknown = session() == Session::KWinWayland;
     withLuckText([&](frmZelvo& window) {
-        const auto outer = [&] { return shown(&window).frame.height(); };
         const auto client = [&] { return shown(&window).client.height(); };
+        const auto outer = [&] {
+            const Shown now = shown(&window);
+            return frameUnknown && !now.frame.isEmpty()
+                ? now.client.height() + Twips::toPixels(DesignedFrame)
+                : now.frame.height();
+        };
         // Framed first, then at its height.
         (void)QTest::qWaitFor([&] { return !shown(&window).frame.isEmpty(); }, Wait);
         if (!QTest::qWaitFor([&] { return outer() == design.collapsed; }, Wait)) {
