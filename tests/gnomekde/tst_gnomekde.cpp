@@ -122,7 +122,23 @@ QRect unscaled(const QRect& r)
 struct Shown {
     QRect frame;
     QRect client;
+
+    // The height the program sizes the window to, title bar included. On
+    // Wayland KWin draws the title bar where the program cannot measure it
+    // (the toolkit reports no frame), so the program sizes the window for the
+    // designed frame. KWin 6.7's Breeze frame (a 36 px title bar, no border
+    // below: 24 px at a scale of 1.5) leaves the window 1 px lower than
+    // designed, where KWin 5.27's and 6.3's matched. So on KWin's Wayland
+    // session this is the client area in the designed frame.
+    int outerHeight() const;
 };
+
+int Shown::outerHeight() const
+{
+    if (session() == Session::KWinWayland && !frame.isEmpty())
+        return client.height() + Twips::toPixels(DesignedFrame);
+    return frame.height();
+}
 
 } // namespace
 
@@ -265,21 +281,9 @@ void tst_gnomekde::luckTextOpensAtItsHeights()
         design.steps << Twips::toPixels(twips);
     design.steps << 0; // a moment in which the window is not shown yet
     QStringList problems;
-    // On Wayland KWin draws the title bar where the program cannot measure
-    // it (the toolkit reports no frame), so the program sizes the window for
-    // the designed frame. KWin 6.7's Breeze frame (a 36 px title bar, no
-    // border below: 24 px at a scale of 1.5) leaves the window 1 px lower than
-    // designed there, where KWin 5.27's and 6.3's (37 px) matched. So on KWin's
-    // Wayland session the heights are the client area's in the designed frame.
-    const bool frameUnknown = session() == Session::KWinWayland;
     withLuckText([&](frmZelvo& window) {
         const auto client = [&] { return shown(&window).client.height(); };
-        const auto outer = [&] {
-            const Shown now = shown(&window);
-            return frameUnknown && !now.frame.isEmpty()
-                ? now.client.height() + Twips::toPixels(DesignedFrame)
-                : now.frame.height();
-        };
+        const auto outer = [&] { return shown(&window).outerHeight(); };
         // Framed first, then at its height.
         (void)QTest::qWaitFor([&] { return !shown(&window).frame.isEmpty(); }, Wait);
         if (!QTest::qWaitFor([&] { return outer() == design.collapsed; }, Wait)) {
@@ -318,8 +322,9 @@ void tst_gnomekde::expandedLuckTextStaysOnScreen()
         QRect frame;
         (void)QTest::qWaitFor(
             [&] {
-                frame = shown(&window).frame;
-                return frame.height() == expanded && screen.contains(frame);
+                const Shown now = shown(&window);
+                frame = now.frame;
+                return now.outerHeight() == expanded && screen.contains(frame);
             },
             Wait);
         if (!screen.contains(frame))
