@@ -403,9 +403,10 @@ protected:
 
 // A click on the main window while a box of it is up: mutter keeps the box
 // above its owner by itself, and the box is neither moved nor mapped anew.
-// Where mutter knows the box is modal (mutter 48 with Qt 6.8), it keeps the
-// keyboard on the box; an older one gives it to the window clicked and
-// refuses the box's request for it (a click on the box gives it back).
+// Where the toolkit tells mutter that the box is modal (the dialog protocol,
+// which mutter 48 and Qt 6.8 speak, and mutter 43 and Qt 6.4 do not), mutter
+// keeps the keyboard on the box; otherwise it gives it to the window clicked
+// and refuses the box's request for it (a click on the box gives it back).
 void tst_gnomekde::boxStaysWhereItIsOnAClickOnItsOwner()
 {
     if (session() != Session::MutterWayland)
