@@ -20,22 +20,31 @@ QString logPath()
     return compositor.isEmpty() ? qEnvironmentVariable("RUVUD_WINDOW_MANAGER_LOG") : compositor;
 }
 
+// KWin 6 keeps geometry in fractions of a pixel (a window placed or sized
+// at a fractional scale); JSON's toInt() reads a fraction as 0.
 QRect rect(const QJsonObject& object)
 {
-    return { object.value(QLatin1String("x")).toInt(), object.value(QLatin1String("y")).toInt(),
-        object.value(QLatin1String("width")).toInt(),
-        object.value(QLatin1String("height")).toInt() };
+    const auto at
+        = [&](const char* name) { return qRound(object.value(QLatin1String(name)).toDouble()); };
+    return { at("x"), at("y"), at("width"), at("height") };
 }
+
+// What every script starts with: the windows KWin manages and the active
+// one, asked of the scripting interface the running KWin offers (KWin 6
+// calls windows what KWin 5 called clients, and has no clientList()).
+const QString Prelude = QStringLiteral(R"(
+var WINDOWS = workspace.windowList ? workspace.windowList() : workspace.clientList();
+var ACTIVE = workspace.windowList ? workspace.activeWindow : workspace.activeClient;
+)");
 
 // A script's lines start with a mark of their own, so that lines of earlier
 // scripts and KWin's own messages are left out.
 const QString ListScript = QStringLiteral(R"(
 var list = [];
-var clients = workspace.clientList();
-for (var i = 0; i < clients.length; ++i) {
-    var c = clients[i];
+for (var i = 0; i < WINDOWS.length; ++i) {
+    var c = WINDOWS[i];
     list.push({ title: c.caption, appId: c.desktopFileName || c.resourceClass.toString(),
-        pid: c.pid, active: c === workspace.activeClient,
+        pid: c.pid, active: c === ACTIVE,
         frame: { x: c.frameGeometry.x, y: c.frameGeometry.y,
                  width: c.frameGeometry.width, height: c.frameGeometry.height },
         client: { x: c.bufferGeometry.x, y: c.bufferGeometry.y,
@@ -69,7 +78,8 @@ QStringList KWinProbe::run(const QString& script)
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/ruvud-kwin-XXXXXX.js"));
     if (!file.open())
         return {};
-    file.write(QStringLiteral("var MARK = \"%1\";\n").arg(mark).toUtf8() + script.toUtf8());
+    file.write(QStringLiteral("var MARK = \"%1\";\n").arg(mark).toUtf8() + Prelude.toUtf8()
+        + script.toUtf8());
     file.close();
     // The compositor may run as another user: it reads the script.
     file.setPermissions(file.permissions() | QFileDevice::ReadOther);
@@ -139,10 +149,9 @@ KWinProbe::View KWinProbe::ours(const QString& title)
 bool KWinProbe::forceSize(const QString& title, const QSize& frame)
 {
     const QString script = QStringLiteral(R"(
-var clients = workspace.clientList();
 var done = false;
-for (var i = 0; i < clients.length; ++i) {
-    var c = clients[i];
+for (var i = 0; i < WINDOWS.length; ++i) {
+    var c = WINDOWS[i];
     if (c.pid == %1 && c.caption == %2) {
         c.frameGeometry = { x: c.frameGeometry.x, y: c.frameGeometry.y, width: %3, height: %4 };
         done = true;

@@ -45,6 +45,8 @@ const QString LuckTitle = QStringLiteral("Add/Remove Zelvo");
 // The luck-text window's designed outer heights, in twips.
 constexpr int Collapsed = 3540;
 constexpr int Expanded = 7340;
+// Its designed frame: title bar and border above, border below.
+constexpr int DesignedFrame = 330 + 45;
 
 enum class Session { None, KWinX11, MutterX11, KWinWayland, MutterWayland };
 
@@ -120,7 +122,23 @@ QRect unscaled(const QRect& r)
 struct Shown {
     QRect frame;
     QRect client;
+
+    // The height the program sizes the window to, title bar included. On
+    // Wayland KWin draws the title bar where the program cannot measure it
+    // (the toolkit reports no frame), so the program sizes the window for the
+    // designed frame. KWin 6.7's Breeze frame (a 36 px title bar, no border
+    // below: 24 px at a scale of 1.5) leaves the window 1 px lower than
+    // designed, where KWin 5.27's and 6.3's matched. So on KWin's Wayland
+    // session this is the client area in the designed frame.
+    int outerHeight() const;
 };
+
+int Shown::outerHeight() const
+{
+    if (session() == Session::KWinWayland && !frame.isEmpty())
+        return client.height() + Twips::toPixels(DesignedFrame);
+    return frame.height();
+}
 
 } // namespace
 
@@ -158,18 +176,7 @@ void tst_gnomekde::initTestCase()
     if (session() == Session::None)
         QSKIP("not on GNOME or KDE: run through scripts/with-wayland.sh --mutter or --kwin, or "
               "scripts/with-desktop.sh --kwin");
-    // The rows read and drive the session through KWin 5's scripting and
-    // mutter 43's remote desktop (Debian 12). KWin 6 and mutter 48 or later
-    // (Debian 13 and testing) answer them otherwise: a size forced by a
-    // script, a click through the remote desktop and the heights read back
-    // do not arrive, so there the rows are not run. mutter's Xwayland is
-    // read through the X server alone, on every release.
-    const int major = compositorMajor();
-    if (onKWin() && major != 5)
-        QSKIP(qPrintable(QStringLiteral("KWin %1: the rows speak KWin 5's scripting").arg(major)));
-    if (session() == Session::MutterWayland && major != 43)
-        QSKIP(qPrintable(
-            QStringLiteral("mutter %1: the rows speak mutter 43's remote desktop").arg(major)));
+    qInfo("compositor major version %d", compositorMajor());
     if (onX11()) {
         m_x = std::make_unique<XProbe>();
         QVERIFY2(m_x->connected(), "the X display does not answer");
@@ -275,8 +282,8 @@ void tst_gnomekde::luckTextOpensAtItsHeights()
     design.steps << 0; // a moment in which the window is not shown yet
     QStringList problems;
     withLuckText([&](frmZelvo& window) {
-        const auto outer = [&] { return shown(&window).frame.height(); };
         const auto client = [&] { return shown(&window).client.height(); };
+        const auto outer = [&] { return shown(&window).outerHeight(); };
         // Framed first, then at its height.
         (void)QTest::qWaitFor([&] { return !shown(&window).frame.isEmpty(); }, Wait);
         if (!QTest::qWaitFor([&] { return outer() == design.collapsed; }, Wait)) {
@@ -315,8 +322,9 @@ void tst_gnomekde::expandedLuckTextStaysOnScreen()
         QRect frame;
         (void)QTest::qWaitFor(
             [&] {
-                frame = shown(&window).frame;
-                return frame.height() == expanded && screen.contains(frame);
+                const Shown now = shown(&window);
+                frame = now.frame;
+                return now.outerHeight() == expanded && screen.contains(frame);
             },
             Wait);
         if (!screen.contains(frame))
@@ -333,29 +341,43 @@ void tst_gnomekde::expandedLuckTextStaysOnScreen()
 
 namespace {
 
-// Where the pointer came into a window, in the window's own pixels.
-class EnterWatcher : public QObject
+// Where the pointer came into a window, in the window's own pixels, and
+// whether a click reached it (the click itself is kept from its controls).
+class PointerWatcher : public QObject
 {
 public:
-    explicit EnterWatcher(QWindow* window)
+    explicit PointerWatcher(QWindow* window)
         : m_window(window)
     {
         qApp->installEventFilter(this);
     }
     bool entered = false;
+    bool pressed = false;
     QPoint at;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_window
-            && (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)) {
+        if (watched != m_window)
+            return false;
+        switch (event->type()) {
+        case QEvent::Enter:
             entered = true;
-            at = event->type() == QEvent::Enter
-                ? static_cast<QEnterEvent*>(event)->position().toPoint()
-                : static_cast<QMouseEvent*>(event)->position().toPoint();
+            at = static_cast<QEnterEvent*>(event)->position().toPoint();
+            return false;
+        case QEvent::MouseMove:
+            entered = true;
+            at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            return false;
+        case QEvent::MouseButtonPress:
+            pressed = true;
+            return true;
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return true;
+        default:
+            return false;
         }
-        return false;
     }
 
 private:
@@ -380,9 +402,11 @@ protected:
 } // namespace
 
 // A click on the main window while a box of it is up: mutter keeps the box
-// above its owner by itself, and the box is neither moved nor mapped anew
-// (mutter gives the keyboard to the window clicked and refuses the box's
-// request for it; a click on the box gives it back).
+// above its owner by itself, and the box is neither moved nor mapped anew.
+// Where the toolkit tells mutter that the box is modal (the dialog protocol,
+// which mutter 48 and Qt 6.8 speak, and mutter 43 and Qt 6.4 do not), mutter
+// keeps the keyboard on the box; otherwise it gives it to the window clicked
+// and refuses the box's request for it (a click on the box gives it back).
 void tst_gnomekde::boxStaysWhereItIsOnAClickOnItsOwner()
 {
     if (session() != Session::MutterWayland)
@@ -393,7 +417,7 @@ void tst_gnomekde::boxStaysWhereItIsOnAClickOnItsOwner()
     // The main window's place on the screen, where the pointer comes into it.
     QPoint origin;
     {
-        EnterWatcher watcher(m_main->windowHandle());
+        PointerWatcher watcher(m_main->windowHandle());
         bool found = false;
         for (int y = 20; y < 1024 && !found; y += 40) {
             for (int x = 20; x < 1280 && !found; x += 40) {
@@ -406,13 +430,21 @@ void tst_gnomekde::boxStaysWhereItIsOnAClickOnItsOwner()
             }
         }
         QVERIFY2(found, "the pointer never came into the main window");
+        // The session's clicks reach the program.
+        QVERIFY2(pointer.moveTo(origin + QPoint(m_main->width() / 2, m_main->height() / 2))
+                && pointer.click(),
+            qPrintable(pointer.problem()));
+        QVERIFY2(QTest::qWaitFor([&] { return watcher.pressed; }, Wait),
+            "a click through the remote desktop did not reach the main window");
     }
     // Near its top left corner, away from a box centred on it.
     const QPoint onMain = origin + QPoint(12, 12);
 
     struct Result {
         bool activeFirst = false;
+        bool offTheBox = false;
         bool ownerActivated = false;
+        bool boxKeptKeyboard = false;
         int hides = -1;
         QString problem;
     };
@@ -423,13 +455,19 @@ void tst_gnomekde::boxStaysWhereItIsOnAClickOnItsOwner()
             result.activeFirst = QTest::qWaitFor([&] { return box->isActiveWindow(); }, Wait);
             HideCounter counter;
             box->installEventFilter(&counter);
-            if (!pointer.moveTo(onMain) || !pointer.click()) {
+            if (!pointer.moveTo(onMain)) {
                 result.problem = pointer.problem();
                 return result;
             }
-            // The click activates the main window.
-            result.ownerActivated = QTest::qWaitFor([&] { return !box->isActiveWindow(); }, Wait);
+            result.offTheBox = QTest::qWaitFor([&] { return !box->underMouse(); }, Wait);
+            if (!pointer.click()) {
+                result.problem = pointer.problem();
+                return result;
+            }
+            // The window clicked is activated at once where mutter lets it be.
+            result.ownerActivated = QTest::qWaitFor([&] { return !box->isActiveWindow(); }, 2000);
             QTest::qWait(800); // a box mapped anew would be by now
+            result.boxKeptKeyboard = !result.ownerActivated && box->isActiveWindow();
             result.hides = counter.hides;
             box->removeEventFilter(&counter);
             return result;
@@ -441,7 +479,12 @@ void tst_gnomekde::boxStaysWhereItIsOnAClickOnItsOwner()
     const Result& result = results.first();
     QVERIFY2(result.problem.isEmpty(), qPrintable(result.problem));
     QVERIFY2(result.activeFirst, "the box did not get the keyboard");
-    QVERIFY2(result.ownerActivated, "the click did not reach the main window");
+    QVERIFY2(result.offTheBox, "the box lies over the main window's corner");
+    qInfo("mutter %d: %s", compositorMajor(),
+        result.ownerActivated ? "the click activated the main window"
+                              : "the box kept the keyboard");
+    QVERIFY2(result.ownerActivated || result.boxKeptKeyboard,
+        "after the click neither the main window nor the box has the keyboard");
     QCOMPARE(result.hides, 0);
 }
 

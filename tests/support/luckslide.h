@@ -49,11 +49,14 @@ inline QStringList slideLuckText(frmZelvo& window, const LuckSlide& design, int 
         const int want = opening ? design.expanded : design.collapsed;
         // The desktop may still be applying the last step (or, on Wayland,
         // mapping the window anew where it ran past the screen).
-        (void)QTest::qWaitFor([&] { return height() == want; }, Wait);
-        if (height() != want)
+        // Read once, so that the check and its message see the same height:
+        // one read later the window may be gone for a moment, mapped anew.
+        int stopped = 0;
+        (void)QTest::qWaitFor([&] { return (stopped = height()) == want; }, Wait);
+        if (stopped != want)
             problems << QStringLiteral("round %1: %2 px high, designed %3 px")
                             .arg(round)
-                            .arg(height())
+                            .arg(stopped)
                             .arg(want);
         if (!opening && clientHeight() > design.frameTop)
             problems << QStringLiteral("round %1: collapsed client area %2 px high shows the "
