@@ -253,6 +253,18 @@ int main(int argc, char** argv)
         "MiB", startGoal);
     printTable("Main window alone, start to shown", mainMs.median(), bareMs.median(), "ms",
         startOnly() ? 1.10 : 1.30);
+    if (startOnly()) {
+        // Where the two starts part: the process's own work, and the window
+        // system's after the map request.
+        printTable(
+            "Splash: start to map request", splashAsked.median(), bareAsked.median(), "ms", 0);
+        printTable(
+            "Splash: map request to window", splashMapped.median(), bareMapped.median(), "ms", 0);
+        printTable(
+            "Main window: start to map request", mainAsked.median(), bareAsked.median(), "ms", 0);
+        printTable("Main window: map request to window", mainMapped.median(), bareMapped.median(),
+            "ms", 0);
+    }
     if (!startOnly()) {
         printTable("First link command to page loaded", linkMs.median(),
             viewMs.median() - webBareMs.median(), "ms", 1.20);
