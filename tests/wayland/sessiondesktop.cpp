@@ -148,20 +148,42 @@ bool gnomeOrKde()
     return kind() != Kind::Other && kind() != Kind::Sway;
 }
 
+// What each desktop keeps from a test, the same for every row: empty where
+// nothing.
+struct Missing {
+    Kind kind;
+    const char* list;
+    const char* grab;
+    const char* type;
+};
+
+constexpr Missing Lacks[] = {
+    { Kind::Sway, "", "", "" },
+    { Kind::MutterX11, "", "", "" },
+    { Kind::KWinX11, "", "", "" },
+    { Kind::KWinWayland, "", "",
+        "KWin offers no virtual keyboard (wtype: \"Compositor does not support the virtual "
+        "keyboard protocol\")" },
+    { Kind::MutterWayland, "mutter has no interface that lists Wayland windows",
+        "mutter shows a Wayland window's pixels only through a screen cast over PipeWire",
+        "mutter offers no virtual keyboard (wtype finds no virtual-keyboard protocol)" },
+};
+
+const Missing& lacks()
+{
+    static constexpr Missing other { Kind::Other,
+        "the compositor's windows are not read on this lane", "the screen is not read on this lane",
+        "keys are not typed on this lane" };
+    for (const Missing& entry : Lacks) {
+        if (entry.kind == kind())
+            return entry;
+    }
+    return other;
+}
+
 QString cannotList()
 {
-    switch (kind()) {
-    case Kind::Sway:
-    case Kind::MutterX11:
-    case Kind::KWinWayland:
-    case Kind::KWinX11:
-        return {};
-    case Kind::MutterWayland:
-        return QStringLiteral("mutter has no interface that lists Wayland windows");
-    case Kind::Other:
-        break;
-    }
-    return QStringLiteral("the compositor's windows are not read on this lane");
+    return QString::fromUtf8(lacks().list);
 }
 
 Window find(qint64 pid, const QString& title)
@@ -236,8 +258,7 @@ Window find(qint64 pid, const QString& title)
         }
         break;
     }
-    case Kind::MutterWayland:
-    case Kind::Other:
+    default: // no list to read (Lacks)
         break;
     }
     return {};
@@ -245,19 +266,7 @@ Window find(qint64 pid, const QString& title)
 
 QString cannotGrab()
 {
-    switch (kind()) {
-    case Kind::Sway:
-    case Kind::MutterX11:
-    case Kind::KWinWayland:
-    case Kind::KWinX11:
-        return {};
-    case Kind::MutterWayland:
-        return QStringLiteral("mutter shows a Wayland window's pixels only through a screen cast "
-                              "over PipeWire");
-    case Kind::Other:
-        break;
-    }
-    return QStringLiteral("the screen is not read on this lane");
+    return QString::fromUtf8(lacks().grab);
 }
 
 QImage grab(const Window& window, const QRect& area)
@@ -278,30 +287,14 @@ QImage grab(const Window& window, const QRect& area)
         const XConnection x;
         return x.ok() ? x.image(static_cast<xcb_window_t>(window.id), area) : QImage();
     }
-    case Kind::MutterWayland:
-    case Kind::Other:
-        break;
+    default:
+        return {}; // no screen to read (Lacks)
     }
-    return {};
 }
 
 QString cannotType()
 {
-    switch (kind()) {
-    case Kind::Sway:
-    case Kind::MutterX11:
-    case Kind::KWinX11:
-        return {};
-    case Kind::KWinWayland:
-        return QStringLiteral("KWin offers no virtual keyboard (wtype: \"Compositor does not "
-                              "support the virtual keyboard protocol\")");
-    case Kind::MutterWayland:
-        return QStringLiteral("mutter offers no virtual keyboard, and its remote desktop "
-                              "reaches no window it cannot list");
-    case Kind::Other:
-        break;
-    }
-    return QStringLiteral("keys are not typed on this lane");
+    return QString::fromUtf8(lacks().type);
 }
 
 bool type(const QStringList& chords)
