@@ -5,12 +5,15 @@
 
 #include <QApplication>
 #include <QDBusInterface>
+#include <QDBusObjectPath>
+#include <QDBusReply>
 #include <QDBusPendingCall>
 #include <QDBusPendingReply>
 #include <QDBusUnixFileDescriptor>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWidget>
 
@@ -164,9 +167,9 @@ constexpr Missing Lacks[] = {
     { Kind::KWinWayland, "", "",
         "KWin offers no virtual keyboard (wtype: \"Compositor does not support the virtual "
         "keyboard protocol\")" },
+    // Keys through its remote desktop; the program's windows from its trace.
     { Kind::MutterWayland, "mutter has no interface that lists Wayland windows",
-        "mutter shows a Wayland window's pixels only through a screen cast over PipeWire",
-        "mutter offers no virtual keyboard (wtype finds no virtual-keyboard protocol)" },
+        "mutter shows a Wayland window's pixels only through a screen cast over PipeWire", "" },
 };
 
 const Missing& lacks()
@@ -297,8 +300,82 @@ QString cannotType()
     return QString::fromUtf8(lacks().type);
 }
 
+namespace {
+
+// mutter's remote desktop, as a remote-desktop client types: one session
+// for the run, its keyboard a device of the seat.
+const QString RemoteDesktop = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
+
+// The session's path, empty where it could not start.
+const QString& mutterSession()
+{
+    const QString& service = RemoteDesktop;
+    static const QString session = [&] {
+        QDBusInterface remote(service, QStringLiteral("/org/gnome/Mutter/RemoteDesktop"), service);
+        const QDBusReply<QDBusObjectPath> made = remote.call(QStringLiteral("CreateSession"));
+        if (!made.isValid())
+            return QString();
+        const QString path = made.value().path();
+        QDBusInterface(service, path, service + QStringLiteral(".Session"))
+            .call(QStringLiteral("Start"));
+        return path;
+    }();
+    return session;
+}
+
+bool mutterKeysym(quint32 keysym, bool pressed)
+{
+    const QString& session = mutterSession();
+    if (session.isEmpty())
+        return false;
+    const QDBusMessage reply
+        = QDBusInterface(RemoteDesktop, session, RemoteDesktop + QStringLiteral(".Session"))
+              .call(QStringLiteral("NotifyKeyboardKeysym"), keysym, pressed);
+    return reply.type() != QDBusMessage::ErrorMessage;
+}
+
+bool mutterType(const QString& chord)
+{
+    static const QHash<QString, quint32> keysyms {
+        { QStringLiteral("alt"), 0xffe9 }, // Alt_L
+        { QStringLiteral("shift"), 0xffe1 }, // Shift_L
+        { QStringLiteral("Return"), 0xff0d },
+    };
+    QList<quint32> keys;
+    for (const QString& key : chord.split(u'+'))
+        keys << keysyms.value(key, key.size() == 1 ? key.at(0).unicode() : 0);
+    if (keys.contains(0U))
+        return false;
+    bool ok = true;
+    for (const quint32 key : keys)
+        ok = mutterKeysym(key, true) && ok;
+    for (auto key = keys.crbegin(); key != keys.crend(); ++key)
+        ok = mutterKeysym(*key, false) && ok;
+    return ok;
+}
+
+} // namespace
+
+bool readyToType()
+{
+    // mutter's seat has a keyboard once a remote desktop's first key has
+    // come: a Shift pressed and let go.
+    return kind() != Kind::MutterWayland || mutterType(QStringLiteral("shift"));
+}
+
 bool type(const QStringList& chords)
 {
+    if (kind() == Kind::MutterWayland) {
+        bool first = true;
+        for (const QString& chord : chords) {
+            if (!first)
+                QTest::qWait(300); // the menu opens before its item's key
+            first = false;
+            if (!mutterType(chord))
+                return false;
+        }
+        return true;
+    }
     if (kind() == Kind::Sway) {
         // One virtual keyboard for them all: sway can drop the first key of
         // a new one.
@@ -357,6 +434,57 @@ print(MARK + "done");
     case Kind::Other:
         break;
     }
+}
+
+void WaylandTrace::add(const QString& text)
+{
+    m_pending += text;
+    for (qsizetype end = m_pending.indexOf(u'\n'); end >= 0; end = m_pending.indexOf(u'\n')) {
+        line(m_pending.left(end));
+        m_pending.remove(0, end + 1);
+    }
+}
+
+void WaylandTrace::line(const QString& text)
+{
+    static const QRegularExpression surface(
+        QStringLiteral("get_xdg_surface\\(new id xdg_surface[@#](\\d+), wl_surface[@#](\\d+)\\)"));
+    static const QRegularExpression toplevel(
+        QStringLiteral("xdg_surface[@#](\\d+)\\.get_toplevel\\(new id xdg_toplevel[@#](\\d+)\\)"));
+    static const QRegularExpression title(
+        QStringLiteral("xdg_toplevel[@#](\\d+)\\.set_title\\(\"(.*)\"\\)"));
+    static const QRegularExpression gone(QStringLiteral("xdg_toplevel[@#](\\d+)\\.destroy\\(\\)"));
+    static const QRegularExpression enter(
+        QStringLiteral("wl_keyboard[@#]\\d+\\.enter\\(\\d+, wl_surface[@#](\\d+)"));
+    static const QRegularExpression leave(
+        QStringLiteral("wl_keyboard[@#]\\d+\\.leave\\(\\d+, wl_surface[@#](\\d+)"));
+    QRegularExpressionMatch match;
+    if ((match = surface.match(text)).hasMatch()) {
+        m_surfaceOf.insert(match.captured(1), match.captured(2));
+    } else if ((match = toplevel.match(text)).hasMatch()) {
+        m_toplevelSurface.insert(match.captured(2), m_surfaceOf.value(match.captured(1)));
+    } else if ((match = title.match(text)).hasMatch()) {
+        m_title.insert(match.captured(1), match.captured(2));
+    } else if ((match = gone.match(text)).hasMatch()) {
+        m_title.remove(match.captured(1));
+        m_toplevelSurface.remove(match.captured(1));
+    } else if ((match = enter.match(text)).hasMatch()) {
+        m_focused = match.captured(1);
+    } else if ((match = leave.match(text)).hasMatch() && match.captured(1) == m_focused) {
+        m_focused.clear();
+    }
+}
+
+Window WaylandTrace::find(const QString& title) const
+{
+    for (auto it = m_title.cbegin(); it != m_title.cend(); ++it) {
+        if (it.value() == title) {
+            const QString surface = m_toplevelSurface.value(it.key());
+            return { it.key().toLongLong(), 0, title, !surface.isEmpty() && surface == m_focused,
+                {} };
+        }
+    }
+    return {};
 }
 
 } // namespace SessionDesktop

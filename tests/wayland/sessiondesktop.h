@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QRect>
@@ -41,10 +42,32 @@ QImage grab(const Window& window, const QRect& area);
 
 // Why keys cannot be typed here; empty where they can.
 QString cannotType();
+// Makes the keyboard ready before the program starts; false where it cannot.
+bool readyToType();
 // Presses each chord ("alt+f", "x", "Return") in turn, with a pause between
 // for a menu to open.
 bool type(const QStringList& chords);
 // Gives the window the keyboard, as a task bar does.
 void focus(const Window& window);
+
+// The toplevel windows of a program, read from its Wayland trace
+// (WAYLAND_DEBUG=client), where the desktop lists none (mutter): which have
+// which title, and which has the keyboard.
+class WaylandTrace
+{
+public:
+    // Reads what the program wrote since the last call.
+    void add(const QString& text);
+    Window find(const QString& title) const;
+
+private:
+    void line(const QString& line);
+
+    QString m_pending;
+    QHash<QString, QString> m_surfaceOf; // xdg_surface -> wl_surface
+    QHash<QString, QString> m_toplevelSurface; // xdg_toplevel -> wl_surface
+    QHash<QString, QString> m_title; // xdg_toplevel -> title
+    QString m_focused; // the wl_surface with the keyboard
+};
 
 } // namespace SessionDesktop

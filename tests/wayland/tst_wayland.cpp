@@ -134,8 +134,11 @@ private slots:
 
 private:
     void checkBoxIsTheMainWindowsChild(QProcess& program);
+    // What the started program wrote to its error output, read so far.
+    void readProgram(QProcess& program);
 
     QString m_programSaid;
+    SessionDesktop::WaylandTrace m_trace;
     std::unique_ptr<frmmain> m_main;
     std::unique_ptr<WindowOpener> m_windows;
     std::unique_ptr<LoopbackServer> m_server;
@@ -475,7 +478,7 @@ void tst_wayland::checkBoxIsTheMainWindowsChild(QProcess& program)
     // What the program wrote may still be on its way through the pipe when
     // the compositor already shows the box: it is read until both titles
     // are there.
-    QString said;
+    const QString& said = m_programSaid;
     const QString object = QStringLiteral("xdg_toplevel[@#]");
     const auto toplevelTitled = [&](const QString& title) {
         const QRegularExpression set(QStringLiteral("%1(\\d+)\\.set_title\\(\"%2\"\\)")
@@ -486,7 +489,7 @@ void tst_wayland::checkBoxIsTheMainWindowsChild(QProcess& program)
     QString box;
     const bool titled = QTest::qWaitFor(
         [&] {
-            said += QString::fromLocal8Bit(program.readAllStandardError());
+            readProgram(program);
             main = toplevelTitled(MainTitle);
             box = toplevelTitled(QStringLiteral("* QUESTION *"));
             return !main.isEmpty() && !box.isEmpty();
@@ -507,19 +510,27 @@ void tst_wayland::checkBoxIsTheMainWindowsChild(QProcess& program)
         QStringLiteral("%1%2\\.set_parent\\(%1%3\\)").arg(object, box, main));
     QVERIFY2(said.contains(parent),
         qPrintable(QStringLiteral("toplevel %1 is not made a child of %2").arg(box, main)));
+}
 
-    // What was read is kept for the rest of the run's messages.
-    m_programSaid = said;
+void tst_wayland::readProgram(QProcess& program)
+{
+    const QString text = QString::fromLocal8Bit(program.readAllStandardError());
+    m_programSaid += text;
+    m_trace.add(text);
 }
 
 void tst_wayland::exitFromTheKeyboardEndsTheProgram()
 {
-    if (const QString cannot
-        = whyNot({ SessionDesktop::cannotList(), SessionDesktop::cannotType() });
+    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    // Where the desktop lists no windows, the program's own trace names them.
+    const bool fromTrace = wayland && !SessionDesktop::cannotList().isEmpty();
+    if (const QString cannot = whyNot(
+            { fromTrace ? QString() : SessionDesktop::cannotList(), SessionDesktop::cannotType() });
         !cannot.isEmpty())
         QSKIP(qPrintable(cannot));
     m_programSaid.clear();
-    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    m_trace = {};
+    QVERIFY(SessionDesktop::readyToType());
     // The program itself, as a user starts it, with what it says to the
     // compositor written to its error output.
     QProcess program;
@@ -529,8 +540,12 @@ void tst_wayland::exitFromTheKeyboardEndsTheProgram()
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(RUVUD_PROGRAM), QStringList());
     QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
-    const auto theirs
-        = [&](const QString& title) { return SessionDesktop::find(program.processId(), title); };
+    const auto theirs = [&](const QString& title) {
+        if (!fromTrace)
+            return SessionDesktop::find(program.processId(), title);
+        readProgram(program);
+        return m_trace.find(title);
+    };
     const auto stop = qScopeGuard([&] {
         if (program.state() != QProcess::NotRunning) {
             program.kill();
@@ -582,7 +597,8 @@ void tst_wayland::exitFromTheKeyboardEndsTheProgram()
         static const QRegularExpression telling(QStringLiteral(
             "wl_keyboard[@#]\\d+\\.(enter|leave|key)|set_title|\\.destroy\\(|\\.sync\\("));
         QStringList told;
-        const QString rest = m_programSaid + QString::fromLocal8Bit(program.readAllStandardError());
+        readProgram(program);
+        const QString& rest = m_programSaid;
         for (const QString& line : rest.split(QLatin1Char('\n'))) {
             if (!line.isEmpty()
                 && (!trace.match(line).hasMatch() || telling.match(line).hasMatch()))
