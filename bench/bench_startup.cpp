@@ -29,6 +29,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "monotonic.h"
+
 namespace {
 
 // What one child run printed: each word with its number, and the time since
@@ -36,6 +38,7 @@ namespace {
 struct Run {
     QHash<QByteArray, double> value;
     QHash<QByteArray, double> arrivedMs;
+    double startedAt = 0; // the monotonic clock as the child was started
     bool ok = false;
 };
 
@@ -60,6 +63,7 @@ Run runOnce(const QString& program, const QStringList& arguments)
     child.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer clock;
     clock.start();
+    run.startedAt = monotonicMs();
     child.start(program, arguments);
     if (!child.waitForStarted(10000))
         return run;
@@ -128,6 +132,24 @@ bool startOnly()
     return qEnvironmentVariableIsSet("RUVUD_BENCH_SESSION");
 }
 
+// The child's own moment of the word, from its start.
+void addMoment(Series& series, const Run& run, const char* word)
+{
+    if (run.ok && run.value.contains(word))
+        series.values.push_back(run.value.value(word) - run.startedAt);
+    else
+        ++series.failures;
+}
+
+// From the child's moment of `from` to the arrival of its line `to`.
+void addBetween(Series& series, const Run& run, const char* from, const char* to)
+{
+    if (run.ok && run.value.contains(from) && run.arrivedMs.contains(to))
+        series.values.push_back(run.arrivedMs.value(to) - (run.value.value(from) - run.startedAt));
+    else
+        ++series.failures;
+}
+
 void printSpread(const char* name, const Series& series, const char* unit)
 {
     std::printf("  %-44s median %8.1f %s  (quartiles %.1f to %.1f, %zu runs%s)\n", name,
@@ -137,9 +159,13 @@ void printSpread(const char* name, const Series& series, const char* unit)
 
 void printTable(const char* figure, double ours, double reference, const char* unit, double goal)
 {
-    std::printf("TABLE\t%s (%s)\t%.1f %s\t%.1f %s\t%.2f\t\xe2\x89\xa4 %.2f\n", figure,
-        qPrintable(lane()), ours, unit, reference, unit, reference > 0 ? ours / reference : 0.0,
-        goal);
+    std::printf("TABLE\t%s (%s)\t%.1f %s\t%.1f %s\t%.2f\t", figure, qPrintable(lane()), ours, unit,
+        reference, unit, reference > 0 ? ours / reference : 0.0);
+    // A figure without a goal explains the one above it.
+    if (goal > 0)
+        std::printf("\xe2\x89\xa4 %.2f\n", goal);
+    else
+        std::printf("(part of the above)\n");
 }
 
 } // namespace
@@ -163,16 +189,26 @@ int main(int argc, char** argv)
         runOnce(program, {});
 
     Series bareMs, bareMiB, splashMs, splashMiB, mainMs, mainMiB;
+    // Each start in two parts: to the first window's map request (the
+    // process's own work), and from there to the window on screen (the
+    // display server's and the window manager's).
+    Series bareAsked, splashAsked, mainAsked, bareMapped, splashMapped, mainMapped;
     for (int round = 0; round < rounds; ++round) {
         const Run bare = runOnce(bareWindow, {});
         add(bareMs, bare, bare.arrivedMs, "shown");
         add(bareMiB, bare, bare.value, "shown", 1.0 / 1024.0);
+        addMoment(bareAsked, bare, "asked");
+        addBetween(bareMapped, bare, "asked", "shown");
         const Run splash = runOnce(programStart, {});
         add(splashMs, splash, splash.arrivedMs, "shown");
         add(splashMiB, splash, splash.value, "shown", 1.0 / 1024.0);
+        addMoment(splashAsked, splash, "asked");
+        addBetween(splashMapped, splash, "asked", "shown");
         const Run main = runOnce(programStart, { QStringLiteral("main") });
         add(mainMs, main, main.arrivedMs, "shown");
         add(mainMiB, main, main.value, "shown", 1.0 / 1024.0);
+        addMoment(mainAsked, main, "asked");
+        addBetween(mainMapped, main, "asked", "shown");
     }
 
     Series webBareMs, viewMs, viewAgainMs, linkMs, linkAgainMs;
@@ -192,6 +228,12 @@ int main(int argc, char** argv)
     printSpread("bare Widgets program, start to window", bareMs, "ms");
     printSpread("program (splash), start to window", splashMs, "ms");
     printSpread("program's main window alone, start to window", mainMs, "ms");
+    printSpread("bare Widgets program, start to map request", bareAsked, "ms");
+    printSpread("program (splash), start to map request", splashAsked, "ms");
+    printSpread("program's main window, start to map request", mainAsked, "ms");
+    printSpread("bare Widgets program, map request to window", bareMapped, "ms");
+    printSpread("program (splash), map request to window", splashMapped, "ms");
+    printSpread("program's main window, map request to window", mainMapped, "ms");
     printSpread("bare Widgets program, peak memory", bareMiB, "MiB");
     printSpread("program (splash), peak memory", splashMiB, "MiB");
     printSpread("program's main window alone, peak memory", mainMiB, "MiB");
@@ -211,6 +253,18 @@ int main(int argc, char** argv)
         "MiB", startGoal);
     printTable("Main window alone, start to shown", mainMs.median(), bareMs.median(), "ms",
         startOnly() ? 1.10 : 1.30);
+    if (startOnly()) {
+        // Where the two starts part: the process's own work, and the window
+        // system's after the map request.
+        printTable(
+            "Splash: start to map request", splashAsked.median(), bareAsked.median(), "ms", 0);
+        printTable(
+            "Splash: map request to window", splashMapped.median(), bareMapped.median(), "ms", 0);
+        printTable(
+            "Main window: start to map request", mainAsked.median(), bareAsked.median(), "ms", 0);
+        printTable("Main window: map request to window", mainMapped.median(), bareMapped.median(),
+            "ms", 0);
+    }
     if (!startOnly()) {
         printTable("First link command to page loaded", linkMs.median(),
             viewMs.median() - webBareMs.median(), "ms", 1.20);

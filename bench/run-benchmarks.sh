@@ -107,8 +107,9 @@ echo "$measured"
 cat "$table"
 
 # The figures whose ratio is above their goal ("≤ 1.20").
-missed=$(awk -F'|' 'NR > 2 { goal = $6; sub(/^ *≤ */, "", goal); ratio = $5 + 0
-    if (goal != "" && ratio > goal + 0) { name = $2; gsub(/^ +| +$/, "", name); print name } }' "$table")
+# A figure without a goal ("(part of the above)") explains the one above it.
+missed=$(awk -F'|' 'NR > 2 { goal = $6; if (goal !~ /≤/) next; sub(/^ *≤ */, "", goal); ratio = $5 + 0
+    if (ratio > goal + 0) { name = $2; gsub(/^ +| +$/, "", name); print name } }' "$table")
 if [ -z "$missed" ]; then
     verdict="Every figure meets its goal in this run."
 else

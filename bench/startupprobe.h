@@ -1,12 +1,15 @@
 #pragma once
 
-// Shared by the child programs of bench_startup: reports the first window on
-// screen and the peak memory so far on standard output, then ends at once.
+// Shared by the child programs of bench_startup: reports the moment the first
+// window is asked to show (its map request follows at once), then the first
+// window on screen and the peak memory so far on standard output, and ends.
 #include <QByteArray>
 #include <QEvent>
 #include <QFile>
 #include <QObject>
 #include <QWindow>
+
+#include "monotonic.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -32,6 +35,13 @@ class FirstExpose : public QObject
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::Show && !m_asked && qobject_cast<QWindow*>(watched)) {
+            // The window's native window exists and its map request is
+            // written next: what comes after is the window system's time.
+            m_asked = true;
+            std::printf("asked %.3f\n", monotonicMs());
+            std::fflush(stdout);
+        }
         if (event->type() == QEvent::Expose) {
             auto* window = qobject_cast<QWindow*>(watched);
             if (window != nullptr && window->isExposed()) {
@@ -42,6 +52,9 @@ public:
         }
         return false;
     }
+
+private:
+    bool m_asked = false;
 };
 
 } // namespace StartupProbe

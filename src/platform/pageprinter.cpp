@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QLibrary>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -58,30 +59,76 @@ QByteArray pageDocument(const QPrinterInfo& info, const QImage& page)
     return document;
 }
 
+// The printing library's calls a job needs. The library is opened at the
+// first print, not linked: it brings TLS, Kerberos and service discovery
+// with it, whose loading took about 3 ms of every start (a sixth of it) in a
+// run that never prints. The toolkit's print support opens it anyway when
+// the default printer is asked for.
+struct CupsCalls {
+    decltype(&cupsCreateJob) createJob = nullptr;
+    decltype(&cupsStartDocument) startDocument = nullptr;
+    decltype(&cupsWriteRequestData) writeRequestData = nullptr;
+    decltype(&cupsFinishDocument) finishDocument = nullptr;
+    decltype(&cupsCancelJob2) cancelJob = nullptr;
+
+    bool complete() const
+    {
+        return createJob && startDocument && writeRequestData && finishDocument && cancelJob;
+    }
+};
+
+template <typename Call> void resolve(QLibrary& library, Call& call, const char* name)
+{
+    call = reinterpret_cast<Call>(library.resolve(name));
+}
+
+// Null where the library or one of its calls is missing.
+const CupsCalls* cupsCalls()
+{
+    static const std::optional<CupsCalls> calls = []() -> std::optional<CupsCalls> {
+        QLibrary library(QStringLiteral("cups"), 2);
+        if (!library.load())
+            return std::nullopt;
+        CupsCalls found;
+        resolve(library, found.createJob, "cupsCreateJob");
+        resolve(library, found.startDocument, "cupsStartDocument");
+        resolve(library, found.writeRequestData, "cupsWriteRequestData");
+        resolve(library, found.finishDocument, "cupsFinishDocument");
+        resolve(library, found.cancelJob, "cupsCancelJob2");
+        // The library stays loaded to the end of the run.
+        return found.complete() ? std::optional<CupsCalls>(found) : std::nullopt;
+    }();
+    return calls ? &*calls : nullptr;
+}
+
 // Hands the document to the printing system as one job, straight from
 // memory: no copy of the page goes to disk, and a queue that refuses the job
 // (or a server that fails it) is seen as a failure.
 bool submit(const QString& printerName, const QByteArray& document)
 {
+    const CupsCalls* cups = cupsCalls();
+    if (cups == nullptr)
+        return false;
     // An instance ("queue/instance") prints on its queue.
     const QByteArray queue = printerName.section(u'/', 0, 0).toLocal8Bit();
     const QByteArray title = Product::name().toUtf8();
     const int job
-        = cupsCreateJob(CUPS_HTTP_DEFAULT, queue.constData(), title.constData(), 0, nullptr);
+        = cups->createJob(CUPS_HTTP_DEFAULT, queue.constData(), title.constData(), 0, nullptr);
     if (job <= 0)
         return false;
-    if (cupsStartDocument(
+    if (cups->startDocument(
             CUPS_HTTP_DEFAULT, queue.constData(), job, title.constData(), CUPS_FORMAT_PDF, 1)
         != HTTP_STATUS_CONTINUE) {
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.constData(), job, 0);
+        cups->cancelJob(CUPS_HTTP_DEFAULT, queue.constData(), job, 0);
         return false;
     }
-    const bool written = cupsWriteRequestData(CUPS_HTTP_DEFAULT, document.constData(),
+    const bool written = cups->writeRequestData(CUPS_HTTP_DEFAULT, document.constData(),
                              static_cast<size_t>(document.size()))
         == HTTP_STATUS_CONTINUE;
-    const bool finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, queue.constData()) == IPP_STATUS_OK;
+    const bool finished
+        = cups->finishDocument(CUPS_HTTP_DEFAULT, queue.constData()) == IPP_STATUS_OK;
     if (!written || !finished) {
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.constData(), job, 0);
+        cups->cancelJob(CUPS_HTTP_DEFAULT, queue.constData(), job, 0);
         return false;
     }
     return true;

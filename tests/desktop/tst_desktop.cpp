@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "closecounter.h"
+#include "support/mappedlibraries.h"
 #include "app/startup.h"
 #include "platform/randomsource.h"
 #include "loopbackserver.h"
@@ -83,6 +84,7 @@ private slots:
     void helpStandsBesideTheMainWindow();
     void luckTextOpensWhereItWas();
     void runWithoutSessionBusStartsNone();
+    void startLoadsNoPrintingLibrary();
 
 private:
     Seen seenOf(QWidget* window);
@@ -473,3 +475,28 @@ void tst_desktop::runWithoutSessionBusStartsNone()
 }
 
 #include "tst_desktop.moc"
+
+// The printing library and what it brings (TLS, Kerberos, service discovery)
+// are opened at the first print: a run that shows its windows and never
+// prints does not pay for loading them.
+void tst_desktop::startLoadsNoPrintingLibrary()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("ruvud.startup.info=true"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(RUVUD_PROGRAM), {});
+    QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
+    const auto stop = qScopeGuard([&] {
+        program.kill();
+        program.waitForFinished(5000);
+    });
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (said += program.readAllStandardError()).contains("main window shown"), Wait);
+    const QStringList printing = mappedLibraries(
+        QStringLiteral("/proc/%1/maps").arg(program.processId()), [](const QByteArray& name) {
+            return name.startsWith("libcups") || name.startsWith("libgnutls");
+        });
+    QCOMPARE(printing, QStringList());
+}

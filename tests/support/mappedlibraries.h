@@ -4,13 +4,14 @@
 #include <QFile>
 #include <QStringList>
 
-// The file names of the shared objects mapped into this process that `wanted`
-// accepts, each once, in the order they are mapped.
-template <typename Wanted> QStringList mappedLibraries(Wanted wanted)
+// The file names of the shared objects mapped into a process (its maps file;
+// this process's by default) that `wanted` accepts, each once, in the order
+// they are mapped.
+template <typename Wanted> QStringList mappedLibraries(const QString& mapsFile, Wanted wanted)
 {
-    QFile maps(QStringLiteral("/proc/self/maps"));
+    QFile maps(mapsFile);
     if (!maps.open(QIODevice::ReadOnly))
-        return { QStringLiteral("(cannot read /proc/self/maps)") };
+        return { QStringLiteral("(cannot read %1)").arg(mapsFile) };
     QStringList found;
     for (const QByteArray& line : maps.readAll().split('\n')) {
         const int slash = line.lastIndexOf('/');
@@ -21,6 +22,11 @@ template <typename Wanted> QStringList mappedLibraries(Wanted wanted)
             found << QString::fromLocal8Bit(name);
     }
     return found;
+}
+
+template <typename Wanted> QStringList mappedLibraries(Wanted wanted)
+{
+    return mappedLibraries(QStringLiteral("/proc/self/maps"), wanted);
 }
 
 // The OpenGL driver: Mesa's drivers and the compiler they load, on X11 (GLX)

@@ -3,6 +3,8 @@
 // What sway shows is read through its own interfaces (the window tree,
 // screenshots, its seat's pointer and a virtual keyboard), not from the
 // widgets. Positions are the compositor's on Wayland and are not checked.
+// Printing, a page and Exit also run on GNOME's and KDE's sessions (mutter
+// and KWin, on Wayland and X11), read through theirs (sessiondesktop.h).
 
 #include <QAbstractButton>
 #include <QAction>
@@ -40,6 +42,7 @@
 #include "support/modalwatcher.h"
 #include "support/testmain.h"
 #include "support/windowopener.h"
+#include "sessiondesktop.h"
 #include "swayprobe.h"
 #include "web/browserloader.h"
 #include "web/linkcommands.h"
@@ -68,6 +71,14 @@ SwayProbe::View ours(const QString& title)
     return {};
 }
 
+// What keeps a row from running here, each reason once.
+QString whyNot(QStringList reasons)
+{
+    reasons.removeAll(QString());
+    reasons.removeDuplicates();
+    return reasons.join(QStringLiteral("; "));
+}
+
 struct Seen {
     QString title;
     QString appId;
@@ -77,6 +88,8 @@ struct Seen {
 // the window is mapped.
 Seen focusedView(QWidget* modal)
 {
+    if (!onSway())
+        return { modal->windowTitle(), QString() };
     SwayProbe::View view;
     const QString title = modal->windowTitle();
     (void)QTest::qWaitFor(
@@ -120,6 +133,12 @@ private slots:
     void exitFromTheKeyboardEndsTheProgram();
 
 private:
+    void checkBoxIsTheMainWindowsChild(QProcess& program);
+    // What the started program wrote to its error output, read so far.
+    void readProgram(QProcess& program);
+
+    QString m_programSaid;
+    SessionDesktop::WaylandTrace m_trace;
     std::unique_ptr<frmmain> m_main;
     std::unique_ptr<WindowOpener> m_windows;
     std::unique_ptr<LoopbackServer> m_server;
@@ -129,7 +148,10 @@ private:
 
 void tst_wayland::initTestCase()
 {
-    QVERIFY2(QGuiApplication::platformName().startsWith(QLatin1String("wayland")),
+    // GNOME's and KDE's X11 sessions run the rows that read the desktop
+    // through its own interfaces too.
+    QVERIFY2(QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
+            || SessionDesktop::gnomeOrKde(),
         "not on Wayland: run the test through scripts/with-wayland.sh");
     if (onSway())
         QVERIFY2(SwayProbe::available(), "sway does not answer on SWAYSOCK");
@@ -404,7 +426,10 @@ void tst_wayland::printReachesTheQueue()
 
 void tst_wayland::browserDrawsThePage()
 {
-    REQUIRE_SWAY();
+    if (const QString cannot
+        = whyNot({ SessionDesktop::cannotList(), SessionDesktop::cannotGrab() });
+        !cannot.isEmpty())
+        QSKIP(qPrintable(cannot));
     const QColor colour(32, 160, 96);
     const QString title = QStringLiteral("Coloured page");
     const QString address = Web::addressOf(Web::LinkId::InternetResult);
@@ -421,62 +446,39 @@ void tst_wayland::browserDrawsThePage()
     namedChild<QAction>(*m_main, QStringLiteral("mnuInternetResult"))->trigger();
     QWidget* browser = BrowserLoader::window();
     QVERIFY(browser != nullptr);
-    SwayProbe::View view;
-    QTRY_VERIFY_WITH_TIMEOUT((view = ours(title)).id != 0, PageWait);
-    QCOMPARE(view.appId, AppId);
+    SessionDesktop::Window view;
+    const qint64 self = QCoreApplication::applicationPid();
+    QTRY_VERIFY_WITH_TIMEOUT((view = SessionDesktop::find(self, title)).id != 0, PageWait);
+    if (onSway())
+        QCOMPARE(ours(title).appId, AppId);
 
-    // The page on screen: the view's part of the window, as sway shows it.
+    // The page on screen: the view's part of the window, as the desktop
+    // shows it.
     auto* page = namedChild<QWidget>(*browser, QStringLiteral("webView"));
     const auto share = [&] {
-        const QRect area(view.rect.topLeft() + page->mapTo(browser, QPoint(0, 0)), page->size());
-        return colourShare(SwayProbe::grab(area), colour, 4);
+        // Where the desktop placed the window may still change as it opens.
+        view = SessionDesktop::find(self, title);
+        const QRect area(page->mapTo(browser, QPoint(0, 0)), page->size());
+        return colourShare(SessionDesktop::grab(view, area), colour, 4);
     };
     // sway tiles the resizable browser over the whole screen; the main
-    // window floats above a part of it.
+    // window floats above a part of it. Elsewhere the browser opens in
+    // front of the main window.
     QTRY_VERIFY2_WITH_TIMEOUT(share() > 0.75,
         qPrintable(QStringLiteral("the page's colour covers %1 of the view").arg(share())),
         PageWait);
 }
 
-void tst_wayland::exitFromTheKeyboardEndsTheProgram()
+// The question is the main window's box: its toplevel names the main
+// window's as its parent, in the program's Wayland trace.
+void tst_wayland::checkBoxIsTheMainWindowsChild(QProcess& program)
 {
-    REQUIRE_SWAY();
-    // The program itself, as a user starts it, with what it says to the
-    // compositor written to its error output.
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(RUVUD_PROGRAM), QStringList());
-    QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
-    const auto theirs = [&](const QString& title) {
-        for (const SwayProbe::View& view : SwayProbe::views()) {
-            if (view.pid == program.processId() && view.title == title)
-                return view;
-        }
-        return SwayProbe::View {};
-    };
-    const auto stop = qScopeGuard([&] {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
-    });
-    QTRY_VERIFY_WITH_TIMEOUT(theirs(MainTitle).focused, Wait);
-
-    // File > Exit from the keyboard: the question comes up over the main window.
-    QVERIFY(SwayProbe::type({ QStringLiteral("-M"), QStringLiteral("alt"), QStringLiteral("-k"),
-        QStringLiteral("f"), QStringLiteral("-m"), QStringLiteral("alt"), QStringLiteral("-s"),
-        QStringLiteral("300"), QStringLiteral("-k"), QStringLiteral("x") }));
-    QTRY_VERIFY_WITH_TIMEOUT(theirs(QStringLiteral("* QUESTION *")).focused, Wait);
-
-    // The question is the main window's box: its toplevel names the main
-    // window's as its parent. The trace names an object "xdg_toplevel@12"
-    // (libwayland before 1.23) or "xdg_toplevel#12".
+    // The trace names an object "xdg_toplevel@12" (libwayland before 1.23)
+    // or "xdg_toplevel#12".
     // What the program wrote may still be on its way through the pipe when
     // the compositor already shows the box: it is read until both titles
     // are there.
-    QString said;
+    const QString& said = m_programSaid;
     const QString object = QStringLiteral("xdg_toplevel[@#]");
     const auto toplevelTitled = [&](const QString& title) {
         const QRegularExpression set(QStringLiteral("%1(\\d+)\\.set_title\\(\"%2\"\\)")
@@ -487,7 +489,7 @@ void tst_wayland::exitFromTheKeyboardEndsTheProgram()
     QString box;
     const bool titled = QTest::qWaitFor(
         [&] {
-            said += QString::fromLocal8Bit(program.readAllStandardError());
+            readProgram(program);
             main = toplevelTitled(MainTitle);
             box = toplevelTitled(QStringLiteral("* QUESTION *"));
             return !main.isEmpty() && !box.isEmpty();
@@ -508,6 +510,62 @@ void tst_wayland::exitFromTheKeyboardEndsTheProgram()
         QStringLiteral("%1%2\\.set_parent\\(%1%3\\)").arg(object, box, main));
     QVERIFY2(said.contains(parent),
         qPrintable(QStringLiteral("toplevel %1 is not made a child of %2").arg(box, main)));
+}
+
+void tst_wayland::readProgram(QProcess& program)
+{
+    const QString text = QString::fromLocal8Bit(program.readAllStandardError());
+    m_programSaid += text;
+    m_trace.add(text);
+}
+
+void tst_wayland::exitFromTheKeyboardEndsTheProgram()
+{
+    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    // Where the desktop lists no windows, the program's own trace names them.
+    const bool fromTrace = wayland && !SessionDesktop::cannotList().isEmpty();
+    if (const QString cannot = whyNot(
+            { fromTrace ? QString() : SessionDesktop::cannotList(), SessionDesktop::cannotType() });
+        !cannot.isEmpty())
+        QSKIP(qPrintable(cannot));
+    m_programSaid.clear();
+    m_trace = {};
+    QVERIFY(SessionDesktop::readyToType());
+    // The program itself, as a user starts it, with what it says to the
+    // compositor written to its error output.
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (wayland)
+        env.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(RUVUD_PROGRAM), QStringList());
+    QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
+    const auto theirs = [&](const QString& title) {
+        if (!fromTrace)
+            return SessionDesktop::find(program.processId(), title);
+        readProgram(program);
+        return m_trace.find(title);
+    };
+    const auto stop = qScopeGuard([&] {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+    });
+    // KWin keeps a new window of another program from taking the keyboard
+    // from this one's: the user clicks it first.
+    QTRY_VERIFY_WITH_TIMEOUT(theirs(MainTitle).id != 0, Wait);
+    if (!theirs(MainTitle).focused)
+        SessionDesktop::focus(theirs(MainTitle));
+    QTRY_VERIFY_WITH_TIMEOUT(theirs(MainTitle).focused, Wait);
+
+    // File > Exit from the keyboard: the question comes up over the main window.
+    QVERIFY(SessionDesktop::type({ QStringLiteral("alt+f"), QStringLiteral("x") }));
+    QTRY_VERIFY_WITH_TIMEOUT(theirs(QStringLiteral("* QUESTION *")).focused, Wait);
+    if (wayland)
+        checkBoxIsTheMainWindowsChild(program);
+    if (QTest::currentTestFailed())
+        return;
 
     // Yes is the default button: Enter ends the program, with status 0. On a
     // busy machine the compositor can drop a key of a new virtual keyboard,
@@ -517,11 +575,11 @@ void tst_wayland::exitFromTheKeyboardEndsTheProgram()
     const QString question = QStringLiteral("* QUESTION *");
     QDeadlineTimer deadline(3 * Wait);
     while (program.state() != QProcess::NotRunning && !deadline.hasExpired()) {
-        const SwayProbe::View box = theirs(question);
+        const SessionDesktop::Window box = theirs(question);
         if (box.id != 0) {
             if (!box.focused)
-                SwayProbe::command(QStringLiteral("[con_id=%1] focus").arg(box.id));
-            QVERIFY(SwayProbe::type({ QStringLiteral("-k"), QStringLiteral("Return") }));
+                SessionDesktop::focus(box);
+            QVERIFY(SessionDesktop::type({ QStringLiteral("Return") }));
         }
         program.waitForFinished(Wait / 4);
     }
@@ -529,8 +587,8 @@ void tst_wayland::exitFromTheKeyboardEndsTheProgram()
         // What is on the screen of the program's, and what it said besides
         // its Wayland messages.
         QStringList shown;
-        for (const SwayProbe::View& view : SwayProbe::views()) {
-            if (view.pid == program.processId())
+        for (const QString& title : { MainTitle, question }) {
+            if (const SessionDesktop::Window view = theirs(title); view.id != 0)
                 shown << view.title + (view.focused ? QStringLiteral(" (focused)") : QString());
         }
         // Besides what it printed, the keyboard's messages and the windows
@@ -539,7 +597,8 @@ void tst_wayland::exitFromTheKeyboardEndsTheProgram()
         static const QRegularExpression telling(QStringLiteral(
             "wl_keyboard[@#]\\d+\\.(enter|leave|key)|set_title|\\.destroy\\(|\\.sync\\("));
         QStringList told;
-        const QString rest = said + QString::fromLocal8Bit(program.readAllStandardError());
+        readProgram(program);
+        const QString& rest = m_programSaid;
         for (const QString& line : rest.split(QLatin1Char('\n'))) {
             if (!line.isEmpty()
                 && (!trace.match(line).hasMatch() || telling.match(line).hasMatch()))
