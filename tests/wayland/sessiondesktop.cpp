@@ -267,8 +267,27 @@ Window find(qint64 pid, const QString& title)
     return {};
 }
 
+namespace {
+
+// KWin 6, told by its scripting interface (KWin 5 has no windowList).
+bool kwin6()
+{
+    static const bool six
+        = KWinProbe::run(QStringLiteral("print(MARK + (workspace.windowList ? \"6\" : \"5\"));"))
+              .value(0)
+        == QLatin1String("6");
+    return six;
+}
+
+} // namespace
+
 QString cannotGrab()
 {
+    // KWin 6 (Debian 13's 6.3) is not read yet: there Xvfb's screen showed
+    // less than three quarters of the page's colour where the view stood,
+    // and the Wayland screenshot call did not answer.
+    if ((kind() == Kind::KWinWayland || kind() == Kind::KWinX11) && kwin6())
+        return QStringLiteral("KWin 6's screen is not read on this lane yet");
     return QString::fromUtf8(lacks().grab);
 }
 
