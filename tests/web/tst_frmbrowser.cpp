@@ -119,10 +119,12 @@ frmBrowser* TestFrmBrowser::open(const QString& startUrl)
     return m_window;
 }
 
+// Idle: the caption's timer has found the load ended, and no load is under
+// way. A history step can start a second load just after the first ended
+// (seen with Qt 6.8 on a busy machine); that one is waited for too.
 void TestFrmBrowser::waitIdle(frmBrowser* window)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!window->timTimer->isActive(), Wait);
-    QVERIFY(!window->brwWebBrowser->busy());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->timTimer->isActive() && !window->brwWebBrowser->busy(), Wait);
 }
 
 void TestFrmBrowser::clickButton(frmBrowser* window, const QString& key)
