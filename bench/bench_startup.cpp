@@ -225,18 +225,31 @@ int main(int argc, char** argv)
 
     std::printf(
         "Start-up on %s, %d rounds (the browser is never opened)\n", qPrintable(lane()), rounds);
-    printSpread("bare Widgets program, start to window", bareMs, "ms");
-    printSpread("program (splash), start to window", splashMs, "ms");
-    printSpread("program's main window alone, start to window", mainMs, "ms");
-    printSpread("bare Widgets program, start to map request", bareAsked, "ms");
-    printSpread("program (splash), start to map request", splashAsked, "ms");
-    printSpread("program's main window, start to map request", mainAsked, "ms");
-    printSpread("bare Widgets program, map request to window", bareMapped, "ms");
-    printSpread("program (splash), map request to window", splashMapped, "ms");
-    printSpread("program's main window, map request to window", mainMapped, "ms");
-    printSpread("bare Widgets program, peak memory", bareMiB, "MiB");
-    printSpread("program (splash), peak memory", splashMiB, "MiB");
-    printSpread("program's main window alone, peak memory", mainMiB, "MiB");
+    // Each figure for the bare program, the splash and the main window alone.
+    struct Figure {
+        const char* what;
+        const Series* bare;
+        const Series* splash;
+        const Series* main;
+        const char* unit;
+        const char* mainWhat;
+    };
+    const Figure figures[] = {
+        { "start to window", &bareMs, &splashMs, &mainMs, "ms", " alone, start to window" },
+        { "start to map request", &bareAsked, &splashAsked, &mainAsked, "ms",
+            ", start to map request" },
+        { "map request to window", &bareMapped, &splashMapped, &mainMapped, "ms",
+            ", map request to window" },
+        { "peak memory", &bareMiB, &splashMiB, &mainMiB, "MiB", " alone, peak memory" },
+    };
+    for (const Figure& figure : figures) {
+        const QByteArray bareName = QByteArray("bare Widgets program, ") + figure.what;
+        const QByteArray splashName = QByteArray("program (splash), ") + figure.what;
+        const QByteArray mainName = QByteArray("program's main window") + figure.mainWhat;
+        printSpread(bareName.constData(), *figure.bare, figure.unit);
+        printSpread(splashName.constData(), *figure.splash, figure.unit);
+        printSpread(mainName.constData(), *figure.main, figure.unit);
+    }
     if (!startOnly()) {
         std::printf("Web on %s, %d rounds\n", qPrintable(lane()), webRounds);
         printSpread("bare Widgets program, start to window", webBareMs, "ms");
