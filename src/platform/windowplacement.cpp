@@ -73,11 +73,8 @@ protected:
         } else if (type == QEvent::Move && event->spontaneous() && watched->isWidgetType()) {
             placeIfFramed(static_cast<QWidget*>(watched));
         } else if (type == QEvent::Expose && watched->isWindowType()) {
-            const auto* shown = static_cast<QWindow*>(watched);
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                if (widget->windowHandle() == shown)
-                    placeIfFramed(widget);
-            }
+            if (QWidget* widget = QWidget::find(static_cast<QWindow*>(watched)->winId()))
+                placeIfFramed(widget);
         }
         return QObject::eventFilter(watched, event);
     }
