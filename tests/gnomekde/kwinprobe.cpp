@@ -55,11 +55,20 @@ print(MARK + JSON.stringify({ views: list,
     screen: { x: area.x, y: area.y, width: area.width, height: area.height } }));
 )");
 
+// A busy machine runs a script late; it prints its line in well under a
+// second otherwise.
+constexpr int ScriptWait = 60'000;
+
 QJsonObject listed()
 {
     const QStringList lines = KWinProbe::run(ListScript);
-    return lines.isEmpty() ? QJsonObject()
-                           : QJsonDocument::fromJson(lines.last().toUtf8()).object();
+    if (lines.isEmpty())
+        return {};
+    QJsonParseError error {};
+    const QJsonDocument document = QJsonDocument::fromJson(lines.last().toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        qWarning("KWin's window list does not read: %s", qPrintable(error.errorString()));
+    return document.object();
 }
 
 } // namespace
@@ -89,8 +98,10 @@ QStringList KWinProbe::run(const QString& script)
     const QString plugin = mark.trimmed();
     const QDBusReply<int> id
         = scripting.call(QStringLiteral("loadScript"), file.fileName(), plugin);
-    if (!id.isValid() || id.value() < 0)
+    if (!id.isValid() || id.value() < 0) {
+        qWarning("KWin did not load a script: %s", qPrintable(id.error().message()));
         return {};
+    }
     // Runs the scripts loaded and not yet running: this one.
     scripting.call(QStringLiteral("start"));
 
@@ -100,8 +111,10 @@ QStringList KWinProbe::run(const QString& script)
         [&] {
             if (!log.open(QIODevice::ReadOnly))
                 return false;
-            const QList<QByteArray> all = log.readAll().split('\n');
+            QList<QByteArray> all = log.readAll().split('\n');
             log.close();
+            // The last piece is a line KWin may still be writing.
+            all.removeLast();
             lines.clear();
             for (const QByteArray& line : all) {
                 const QString text = QString::fromUtf8(line);
@@ -111,8 +124,10 @@ QStringList KWinProbe::run(const QString& script)
             }
             return !lines.isEmpty();
         },
-        5000);
+        ScriptWait);
     scripting.call(QStringLiteral("unloadScript"), plugin);
+    if (lines.isEmpty())
+        qWarning("KWin's script printed nothing in %d s", ScriptWait / 1000);
     return lines;
 }
 

@@ -6,7 +6,8 @@
 #include "platform/windowowner.h"
 
 // Like QTEST_MAIN, but with the program's own application object, so the
-// tests run under the same event handling as the program.
+// tests run under the same event handling as the program, and with its bound
+// on the toolkit's teardown (Qt 6.4 on Wayland can deadlock there).
 #define RUVUD_TEST_MAIN(TestClass)                                                                 \
     int main(int argc, char** argv)                                                                \
     {                                                                                              \
@@ -16,5 +17,7 @@
         WindowOwner windows;                                                                       \
         TestClass tc;                                                                              \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
-        return QTest::qExec(&tc, argc, argv);                                                      \
+        const int status = QTest::qExec(&tc, argc, argv);                                          \
+        RuvudApplication::ended(status);                                                           \
+        return status;                                                                             \
     }
