@@ -81,9 +81,9 @@ bench: build
 clean:
 	rm -rf $(BUILD)
 
-# The C++ sources follow .clang-format: `make format-check` names every file
+# The C and C++ sources follow .clang-format: `make format-check` names every file
 # that does not and fails; `make format` rewrites them.
-FORMAT_FILES = $(shell find src tests bench tools -name '*.cpp' -o -name '*.h')
+FORMAT_FILES = $(shell find src tests bench tools -name '*.cpp' -o -name '*.c' -o -name '*.h')
 format-check: deps
 	@clang-format --dry-run --Werror $(FORMAT_FILES)
 

@@ -44,6 +44,9 @@ packages=(
     # the title bars, weston leaves them to the program), and the clients
     # that take screenshots and type
     qt6-wayland libwayland-dev sway weston grim wtype
+    # KWin's fake-input protocol, which the tests type through on its Wayland
+    # session (its client code is made with wayland-scanner, in libwayland-dev)
+    plasma-wayland-protocols
     # the GNOME and KDE lanes: mutter headless with its Xwayland, and KWin on
     # Wayland and on X11 with its Breeze title bars; the session bus tool
     # (gdbus) they are read and driven through

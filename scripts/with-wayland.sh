@@ -18,8 +18,12 @@
 # RUVUD_COMPOSITOR (sway, weston, mutter or kwin), SWAYSOCK under sway,
 # DBUS_SESSION_BUS_ADDRESS and the compositor's log in RUVUD_COMPOSITOR_LOG
 # under mutter and KWin, and a home, XDG folders and a runtime folder of its
-# own; its exit status is this script's.
+# own; its exit status is this script's. Under KWin, RUVUD_KWIN_KEYS may name
+# the tests' fake-input client (tests/wayland/kwinkeys.c): COMMAND then gets
+# in it a command that runs the client as KWin lets it type.
 set -euo pipefail
+kwin_keys=${RUVUD_KWIN_KEYS:-}
+unset RUVUD_KWIN_KEYS
 
 compositor=sway
 platform=wayland
@@ -96,6 +100,21 @@ start_compositor() {
     rm -rf "$tmp/compositor"
     mkdir -p "$tmp/compositor/runtime" "$tmp/compositor/home"
     chmod 700 "$tmp/compositor/runtime"
+    if [ "$compositor" = kwin ] && [ -n "$kwin_keys" ]; then
+        # KWin offers its fake input only to a client that a desktop file
+        # names, with the interface among those it asks for: KWin reads the
+        # client's program from /proc, so the client runs as KWin's user.
+        mkdir -p "$tmp/compositor/home/.local/share/applications"
+        install -m 755 "$kwin_keys" "$tmp/compositor/kwin-keys"
+        cat >"$tmp/compositor/home/.local/share/applications/ruvud-kwin-keys.desktop" <<EOF
+[Desktop Entry]
+Type=Application
+Name=Test keys
+Exec=$tmp/compositor/kwin-keys
+NoDisplay=true
+X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input
+EOF
+    fi
     [ "$(id -u)" -ne 0 ] || chown -R nobody:nogroup "$tmp/compositor"
     local compositor_env=(env -i PATH="$PATH" HOME="$tmp/compositor/home"
         XDG_RUNTIME_DIR="$tmp/compositor/runtime" XDG_CONFIG_HOME="$tmp/compositor/home")
@@ -205,6 +224,16 @@ if [ "$compositor" = mutter ] && [ "$platform" = xcb ]; then
         cp "$auth" "$tmp/xauthority"
         export XAUTHORITY="$tmp/xauthority"
     fi
+fi
+
+# The tests' keys on KWin: its fake-input client, started as KWin's user.
+if [ "$compositor" = kwin ] && [ -n "$kwin_keys" ]; then
+    cat >"$tmp/kwin-keys" <<EOF
+#!/bin/sh
+exec ${as_user[*]} env -i WAYLAND_DISPLAY=$socket "$tmp/compositor/kwin-keys" "\$@"
+EOF
+    chmod 755 "$tmp/kwin-keys"
+    export RUVUD_KWIN_KEYS="$tmp/kwin-keys"
 fi
 
 # The command's home, desktop folders and runtime folder are fresh ones in

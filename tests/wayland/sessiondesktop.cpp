@@ -164,9 +164,7 @@ constexpr Missing Lacks[] = {
     { Kind::Sway, "", "", "" },
     { Kind::MutterX11, "", "", "" },
     { Kind::KWinX11, "", "", "" },
-    { Kind::KWinWayland, "", "",
-        "KWin offers no virtual keyboard (wtype: \"Compositor does not support the virtual "
-        "keyboard protocol\")" },
+    { Kind::KWinWayland, "", "", "" }, // keys: kwinType()
     // Keys through its remote desktop; the program's windows from its trace.
     { Kind::MutterWayland, "mutter has no interface that lists Wayland windows",
         "mutter shows a Wayland window's pixels only through a screen cast over PipeWire", "" },
@@ -316,6 +314,9 @@ QImage grab(const Window& window, const QRect& area)
 
 QString cannotType()
 {
+    if (kind() == Kind::KWinWayland && qEnvironmentVariableIsEmpty("RUVUD_KWIN_KEYS"))
+        return QStringLiteral("KWin offers no virtual keyboard, and the lane names no "
+                              "fake-input client (RUVUD_KWIN_KEYS)");
     return QString::fromUtf8(lacks().type);
 }
 
@@ -373,6 +374,25 @@ bool mutterType(const QString& chord)
     return ok;
 }
 
+// KWin's fake input, through a client of the test's own (kwinkeys.c): KWin
+// offers no virtual keyboard to other clients.
+bool kwinType(const QString& chord)
+{
+    // The lane's command, which runs the client as KWin's user.
+    const QString command = qEnvironmentVariable("RUVUD_KWIN_KEYS");
+    if (command.isEmpty())
+        return false;
+    QProcess keys;
+    keys.start(command, { chord });
+    if (!keys.waitForFinished(30000) || keys.exitStatus() != QProcess::NormalExit) {
+        keys.kill();
+        return false;
+    }
+    if (keys.exitCode() != 0)
+        qWarning("kwin-keys: %s", keys.readAllStandardError().constData());
+    return keys.exitCode() == 0;
+}
+
 } // namespace
 
 bool readyToType()
@@ -384,13 +404,13 @@ bool readyToType()
 
 bool type(const QStringList& chords)
 {
-    if (kind() == Kind::MutterWayland) {
+    if (kind() == Kind::MutterWayland || kind() == Kind::KWinWayland) {
         bool first = true;
         for (const QString& chord : chords) {
             if (!first)
                 QTest::qWait(300); // the menu opens before its item's key
             first = false;
-            if (!mutterType(chord))
+            if (!(kind() == Kind::MutterWayland ? mutterType(chord) : kwinType(chord)))
                 return false;
         }
         return true;
@@ -438,11 +458,14 @@ void focus(const Window& window)
     case Kind::KWinX11:
     case Kind::KWinWayland:
         KWinProbe::run(QStringLiteral(R"(
-var clients = workspace.clientList();
-for (var i = 0; i < clients.length; ++i) {
-    var c = clients[i];
-    if (c.pid == %1 && (c.caption == %2 || c.caption.indexOf(%2 + " <") == 0))
-        workspace.activeClient = c;
+for (var i = 0; i < WINDOWS.length; ++i) {
+    var c = WINDOWS[i];
+    if (c.pid == %1 && (c.caption == %2 || c.caption.indexOf(%2 + " <") == 0)) {
+        if (workspace.windowList)
+            workspace.activeWindow = c;
+        else
+            workspace.activeClient = c;
+    }
 }
 print(MARK + "done");
 )")
