@@ -101,9 +101,11 @@ start_compositor() {
     mkdir -p "$tmp/compositor/runtime" "$tmp/compositor/home"
     chmod 700 "$tmp/compositor/runtime"
     if [ "$compositor" = kwin ] && [ -n "$kwin_keys" ]; then
-        # KWin offers its fake input only to a client that a desktop file
+        # KWin 5 offers its fake input only to a client that a desktop file
         # names, with the interface among those it asks for: KWin reads the
         # client's program from /proc, so the client runs as KWin's user.
+        # KWin 6 finds no such file there; it trusts every client when told
+        # to (KWIN_WAYLAND_NO_PERMISSION_CHECKS, below).
         mkdir -p "$tmp/compositor/home/.local/share/applications"
         install -m 755 "$kwin_keys" "$tmp/compositor/kwin-keys"
         cat >"$tmp/compositor/home/.local/share/applications/ruvud-kwin-keys.desktop" <<EOF
@@ -151,6 +153,7 @@ EOF
             kwin="$tmp/compositor/kwin_wayland"
         fi
         setsid "${as_user[@]}" "${compositor_env[@]}" KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 \
+            KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
             "$kwin" --virtual --socket wayland-1 --width 1280 --height 1024 \
             --no-lockscreen --no-global-shortcuts --no-kactivities \
             </dev/null >"$tmp/compositor.log" 2>&1 &

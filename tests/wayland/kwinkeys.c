@@ -1,7 +1,7 @@
 // kwin-keys CHORD...: types each chord ("alt+f", "x", "Return") on KWin's
 // Wayland session through its fake-input interface, as KDE's own remote
-// input tools do. KWin offers the interface to the clients it trusts; the
-// lane trusts all (KWIN_WAYLAND_NO_PERMISSION_CHECKS). Ends with 0 once
+// input tools do. KWin offers the interface only to clients it trusts:
+// with-wayland.sh makes it trust this one. Ends with 0 once
 // KWin has taken every key, 1 where it offers no such interface, 2 on a
 // chord it does not know.
 #include "fake-input-client-protocol.h"

@@ -267,25 +267,28 @@ Window find(qint64 pid, const QString& title)
 
 namespace {
 
-// KWin 6, told by its scripting interface (KWin 5 has no windowList).
-bool kwin6()
+// KWin takes screenshots through an effect of its own, which needs OpenGL
+// compositing: without a GPU, KWin 6 composites with QPainter and leaves it
+// out (KWin 5 draws with the software OpenGL driver).
+bool kwinScreenshotsLoaded()
 {
-    static const bool six
-        = KWinProbe::run(QStringLiteral("print(MARK + (workspace.windowList ? \"6\" : \"5\"));"))
-              .value(0)
-        == QLatin1String("6");
-    return six;
+    static const bool loaded = [] {
+        QDBusInterface effects(QStringLiteral("org.kde.KWin"), QStringLiteral("/Effects"),
+            QStringLiteral("org.kde.kwin.Effects"));
+        const QDBusReply<bool> reply
+            = effects.call(QStringLiteral("isEffectLoaded"), QStringLiteral("screenshot"));
+        return reply.isValid() && reply.value();
+    }();
+    return loaded;
 }
 
 } // namespace
 
 QString cannotGrab()
 {
-    // KWin 6 (Debian 13's 6.3) is not read yet: there Xvfb's screen showed
-    // less than three quarters of the page's colour where the view stood,
-    // and the Wayland screenshot call did not answer.
-    if ((kind() == Kind::KWinWayland || kind() == Kind::KWinX11) && kwin6())
-        return QStringLiteral("KWin 6's screen is not read on this lane yet");
+    if (kind() == Kind::KWinWayland && !kwinScreenshotsLoaded())
+        return QStringLiteral("KWin has no screenshot effect here: it needs OpenGL compositing, "
+                              "and KWin composites with QPainter on this machine");
     return QString::fromUtf8(lacks().grab);
 }
 
