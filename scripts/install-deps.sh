@@ -51,6 +51,10 @@ packages=(
     # Wayland and on X11 with its Breeze title bars; the session bus tool
     # (gdbus) they are read and driven through
     mutter xwayland kwin-wayland kwin-x11 kwin-style-breeze libglib2.0-bin
+    # mutter's screen cast, which the GNOME lane reads the screen through:
+    # PipeWire with its session manager, and GStreamer's PipeWire source and
+    # PNG encoder, which take a frame of the cast
+    pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-good
     # installing and packaging: validators and the Debian package tools
     appstream desktop-file-utils dpkg-dev file
     # the Debian package and its checks (make package, make package-check):

@@ -45,7 +45,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/session-bus.sh"
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/ruvud-wayland.XXXXXX")
 compositor_pid=""
+media_pids=""
 cleanup() {
+    if [ -n "$media_pids" ]; then
+        kill -TERM $media_pids 2>/dev/null || true
+        wait $media_pids 2>/dev/null || true
+    fi
     if [ -n "$compositor_pid" ]; then
         # The compositor leads a session of its own; its helper clients
         # (weston's panel and keyboard) are its children, in a session of
@@ -226,6 +231,32 @@ if [ "$compositor" = mutter ] && [ "$platform" = xcb ]; then
     if [ -n "$auth" ]; then
         cp "$auth" "$tmp/xauthority"
         export XAUTHORITY="$tmp/xauthority"
+    fi
+fi
+
+# mutter casts the screen over PipeWire, as to a screen-sharing program: a
+# PipeWire of the session's own and its session manager, as mutter's user,
+# with their sockets in mutter's runtime folder. COMMAND gets that folder in
+# RUVUD_PIPEWIRE_RUNTIME_DIR once PipeWire answers there.
+if [ "$compositor" = mutter ] && [ "$platform" = wayland ] && command -v pipewire >/dev/null \
+    && command -v wireplumber >/dev/null; then
+    media_env=(env -i PATH="$PATH" HOME="$tmp/compositor/home"
+        XDG_RUNTIME_DIR="$tmp/compositor/runtime" XDG_CONFIG_HOME="$tmp/compositor/home"
+        DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS")
+    "${as_user[@]}" "${media_env[@]}" pipewire </dev/null >"$tmp/pipewire.log" 2>&1 &
+    media_pids=$!
+    for _ in $(seq 600); do
+        [ -S "$tmp/compositor/runtime/pipewire-0" ] && break
+        kill -0 "$media_pids" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ -S "$tmp/compositor/runtime/pipewire-0" ]; then
+        "${as_user[@]}" "${media_env[@]}" wireplumber </dev/null >"$tmp/wireplumber.log" 2>&1 &
+        media_pids="$media_pids $!"
+        export RUVUD_PIPEWIRE_RUNTIME_DIR="$tmp/compositor/runtime"
+    else
+        echo "with-wayland: PipeWire did not start; its output:" >&2
+        sed 's/^/  /' "$tmp/pipewire.log" >&2
     fi
 fi
 

@@ -10,15 +10,16 @@ inline double colourShare(const QImage& shot, const QColor& colour, int toleranc
 {
     if (shot.isNull() || shot.width() * shot.height() == 0)
         return 0.0;
+    const QImage pixels = shot.convertToFormat(QImage::Format_RGB32);
     qint64 matching = 0;
-    for (int y = 0; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
-            const QColor c = shot.pixelColor(x, y);
-            if (qAbs(c.red() - colour.red()) <= tolerance
-                && qAbs(c.green() - colour.green()) <= tolerance
-                && qAbs(c.blue() - colour.blue()) <= tolerance)
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            if (qAbs(qRed(line[x]) - colour.red()) <= tolerance
+                && qAbs(qGreen(line[x]) - colour.green()) <= tolerance
+                && qAbs(qBlue(line[x]) - colour.blue()) <= tolerance)
                 ++matching;
         }
     }
-    return static_cast<double>(matching) / (shot.width() * shot.height());
+    return static_cast<double>(matching) / (pixels.width() * pixels.height());
 }

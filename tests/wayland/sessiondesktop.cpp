@@ -11,6 +11,7 @@
 #include <QDBusPendingReply>
 #include <QDBusUnixFileDescriptor>
 #include <QDeadlineTimer>
+#include <QScopeGuard>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
@@ -167,7 +168,9 @@ constexpr Missing Lacks[] = {
     { Kind::KWinWayland, "", "", "" }, // keys: kwinType()
     // Keys through its remote desktop; the program's windows from its trace.
     { Kind::MutterWayland, "mutter has no interface that lists Wayland windows",
-        "mutter shows a Wayland window's pixels only through a screen cast over PipeWire", "" },
+        "mutter shows a Wayland window's pixels only through a screen cast over PipeWire, "
+        "which does not run here",
+        "" },
 };
 
 const Missing& lacks()
@@ -284,8 +287,72 @@ bool kwinScreenshotsLoaded()
 
 } // namespace
 
+namespace {
+
+// mutter's screen cast of a part of the screen, as a screen-sharing program
+// asks for it: the cast's PipeWire stream, of which GStreamer's PipeWire
+// source takes one frame. The lane runs PipeWire beside mutter.
+class CastWatch : public QObject
+{
+    Q_OBJECT
+public:
+    quint32 node = 0;
+public Q_SLOTS:
+    void added(quint32 id) { node = id; }
+};
+
+QImage mutterCast(const QRect& area)
+{
+    const QString pipewire = qEnvironmentVariable("RUVUD_PIPEWIRE_RUNTIME_DIR");
+    if (pipewire.isEmpty())
+        return {};
+    const QString service = QStringLiteral("org.gnome.Mutter.ScreenCast");
+    QDBusInterface cast(service, QStringLiteral("/org/gnome/Mutter/ScreenCast"), service);
+    const QDBusReply<QDBusObjectPath> session
+        = cast.call(QStringLiteral("CreateSession"), QVariantMap());
+    if (!session.isValid())
+        return {};
+    QDBusInterface control(service, session.value().path(), service + QStringLiteral(".Session"));
+    const auto stop = qScopeGuard([&] { control.call(QStringLiteral("Stop")); });
+    const QDBusReply<QDBusObjectPath> stream = control.call(QStringLiteral("RecordArea"), area.x(),
+        area.y(), area.width(), area.height(), QVariantMap());
+    if (!stream.isValid())
+        return {};
+    CastWatch watch;
+    QDBusConnection::sessionBus().connect(service, stream.value().path(),
+        service + QStringLiteral(".Stream"), QStringLiteral("PipeWireStreamAdded"), &watch,
+        SLOT(added(quint32)));
+    control.call(QStringLiteral("Start"));
+    if (!QTest::qWaitFor([&] { return watch.node != 0; }, 30000))
+        return {};
+    QProcess frame;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PIPEWIRE_RUNTIME_DIR"), pipewire);
+    frame.setProcessEnvironment(env);
+    frame.start(QStringLiteral("gst-launch-1.0"),
+        { QStringLiteral("-q"), QStringLiteral("pipewiresrc"),
+            QStringLiteral("path=%1").arg(watch.node), QStringLiteral("num-buffers=1"),
+            QStringLiteral("!"), QStringLiteral("videoconvert"), QStringLiteral("!"),
+            QStringLiteral("pngenc"), QStringLiteral("!"), QStringLiteral("fdsink"),
+            QStringLiteral("fd=1") });
+    // The program under test shares this thread: it goes on while the frame
+    // comes.
+    if (!QTest::qWaitFor([&] { return frame.state() == QProcess::NotRunning; }, 30000)
+        || frame.exitCode() != 0) {
+        frame.kill();
+        qWarning(
+            "no frame from mutter's screen cast: %s", frame.readAllStandardError().constData());
+        return {};
+    }
+    return QImage::fromData(frame.readAllStandardOutput(), "PNG");
+}
+
+} // namespace
+
 QString cannotGrab()
 {
+    if (kind() == Kind::MutterWayland && !qEnvironmentVariableIsEmpty("RUVUD_PIPEWIRE_RUNTIME_DIR"))
+        return {};
     if (kind() == Kind::KWinWayland && !kwinScreenshotsLoaded())
         return QStringLiteral("KWin has no screenshot effect here: it needs OpenGL compositing, "
                               "and KWin composites with QPainter on this machine");
@@ -299,6 +366,8 @@ QImage grab(const Window& window, const QRect& area)
         return SwayProbe::grab(area.translated(window.client.topLeft()));
     case Kind::KWinWayland:
         return kwinGrab(area.translated(window.client.topLeft()));
+    case Kind::MutterWayland: // a window's place is not known there
+        return window.id == 0 ? mutterCast(area) : QImage();
     case Kind::KWinX11: {
         // Xvfb's screen, which KWin composites into.
         const XConnection x;
@@ -533,3 +602,5 @@ Window WaylandTrace::find(const QString& title) const
 }
 
 } // namespace SessionDesktop
+
+#include "sessiondesktop.moc"

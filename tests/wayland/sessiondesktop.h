@@ -38,6 +38,8 @@ Window find(qint64 pid, const QString& title);
 // Why the screen cannot be read here; empty where it can.
 QString cannotGrab();
 // What the desktop shows of the window's part `area` (window coordinates).
+// Where the desktop lists no windows (mutter's Wayland session), an empty
+// window stands for the screen: `area` is then in screen coordinates.
 QImage grab(const Window& window, const QRect& area);
 
 // Why keys cannot be typed here; empty where they can.

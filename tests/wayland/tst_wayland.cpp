@@ -426,10 +426,11 @@ void tst_wayland::printReachesTheQueue()
 
 void tst_wayland::browserDrawsThePage()
 {
-    if (const QString cannot
-        = whyNot({ SessionDesktop::cannotList(), SessionDesktop::cannotGrab() });
-        !cannot.isEmpty())
+    if (const QString cannot = SessionDesktop::cannotGrab(); !cannot.isEmpty())
         QSKIP(qPrintable(cannot));
+    // mutter names no Wayland window's place: there the page's colour is
+    // looked for on the whole screen, against the view's size.
+    const bool placed = SessionDesktop::cannotList().isEmpty();
     const QColor colour(32, 160, 96);
     const QString title = QStringLiteral("Coloured page");
     const QString address = Web::addressOf(Web::LinkId::InternetResult);
@@ -448,7 +449,8 @@ void tst_wayland::browserDrawsThePage()
     QVERIFY(browser != nullptr);
     SessionDesktop::Window view;
     const qint64 self = QCoreApplication::applicationPid();
-    QTRY_VERIFY_WITH_TIMEOUT((view = SessionDesktop::find(self, title)).id != 0, PageWait);
+    if (placed)
+        QTRY_VERIFY_WITH_TIMEOUT((view = SessionDesktop::find(self, title)).id != 0, PageWait);
     if (onSway())
         QCOMPARE(ours(title).appId, AppId);
 
@@ -456,17 +458,25 @@ void tst_wayland::browserDrawsThePage()
     // shows it.
     auto* page = namedChild<QWidget>(*browser, QStringLiteral("webView"));
     const auto share = [&] {
+        const QRect area(page->mapTo(browser, QPoint(0, 0)), page->size());
+        if (!placed) {
+            const QImage screen = SessionDesktop::grab({}, browser->screen()->geometry());
+            return colourShare(screen, colour, 4) * screen.width() * screen.height()
+                / (double(area.width()) * area.height());
+        }
         // Where the desktop placed the window may still change as it opens.
         view = SessionDesktop::find(self, title);
-        const QRect area(page->mapTo(browser, QPoint(0, 0)), page->size());
         return colourShare(SessionDesktop::grab(view, area), colour, 4);
     };
     // sway tiles the resizable browser over the whole screen; the main
     // window floats above a part of it. Elsewhere the browser opens in
     // front of the main window.
-    QTRY_VERIFY2_WITH_TIMEOUT(share() > 0.75,
-        qPrintable(QStringLiteral("the page's colour covers %1 of the view").arg(share())),
-        PageWait);
+    // A screen cast takes a quarter of a second: the wait is in real time
+    // (QTRY's counts only its pauses).
+    double last = 0;
+    (void)QTest::qWaitFor([&] { return (last = share()) > 0.75; }, PageWait);
+    QVERIFY2(last > 0.75,
+        qPrintable(QStringLiteral("the page's colour covers %1 of the view").arg(last)));
 }
 
 // The question is the main window's box: its toplevel names the main
