@@ -11,10 +11,10 @@
 #include <QDBusPendingReply>
 #include <QDBusUnixFileDescriptor>
 #include <QDeadlineTimer>
-#include <QScopeGuard>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWidget>
 
@@ -285,10 +285,6 @@ bool kwinScreenshotsLoaded()
     return loaded;
 }
 
-} // namespace
-
-namespace {
-
 // mutter's screen cast of a part of the screen, as a screen-sharing program
 // asks for it: the cast's PipeWire stream, of which GStreamer's PipeWire
 // source takes one frame. The lane runs PipeWire beside mutter.
@@ -477,11 +473,7 @@ bool readyToType()
 bool type(const QStringList& chords)
 {
     if (kind() == Kind::MutterWayland || kind() == Kind::KWinWayland) {
-        bool first = true;
         for (const QString& chord : chords) {
-            if (!first)
-                QTest::qWait(300); // the menu opens before its item's key
-            first = false;
             if (!(kind() == Kind::MutterWayland ? mutterType(chord) : kwinType(chord)))
                 return false;
         }
@@ -492,8 +484,6 @@ bool type(const QStringList& chords)
         // a new one.
         QStringList arguments;
         for (const QString& chord : chords) {
-            if (!arguments.isEmpty())
-                arguments << QStringLiteral("-s") << QStringLiteral("300");
             QStringList keys = chord.split(u'+');
             const QString key = keys.takeLast();
             for (const QString& modifier : keys)
@@ -504,17 +494,38 @@ bool type(const QStringList& chords)
         }
         return SwayProbe::type(arguments);
     }
-    // The X server's test extension, as xdotool drives it; the menu opens
-    // before its item's key.
+    // The X server's test extension, as xdotool drives it.
     QStringList arguments;
-    for (const QString& chord : chords) {
-        if (!arguments.isEmpty())
-            arguments << QStringLiteral("sleep") << QStringLiteral("0.3");
+    for (const QString& chord : chords)
         arguments << QStringLiteral("key") << chord;
-    }
     QProcess press;
     press.start(QStringLiteral("xdotool"), arguments);
     return press.waitForFinished(10000) && press.exitCode() == 0;
+}
+
+int menusShown()
+{
+    // The menus Qt opens on X11 are override-redirect windows of the root's:
+    // the mapped ones are counted, as the X server lists them.
+    const XConnection x;
+    if (!x.ok())
+        return 0;
+    xcb_query_tree_reply_t* tree
+        = xcb_query_tree_reply(x.get(), xcb_query_tree(x.get(), x.root()), nullptr);
+    if (tree == nullptr)
+        return 0;
+    int shown = 0;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+        xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+            x.get(), xcb_get_window_attributes(x.get(), children[i]), nullptr);
+        if (attributes != nullptr && attributes->override_redirect != 0
+            && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
+            ++shown;
+        std::free(attributes);
+    }
+    std::free(tree);
+    return shown;
 }
 
 void focus(const Window& window)

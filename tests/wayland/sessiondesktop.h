@@ -46,9 +46,12 @@ QImage grab(const Window& window, const QRect& area);
 QString cannotType();
 // Makes the keyboard ready before the program starts; false where it cannot.
 bool readyToType();
-// Presses each chord ("alt+f", "x", "Return") in turn, with a pause between
-// for a menu to open.
+// Presses each chord ("alt+f", "x", "Return") in turn, at once: a caller
+// that needs something to happen between two waits for it itself.
 bool type(const QStringList& chords);
+// How many menus (override-redirect windows) the X server shows: on X11
+// sessions; 0 elsewhere.
+int menusShown();
 // Gives the window the keyboard, as a task bar does.
 void focus(const Window& window);
 

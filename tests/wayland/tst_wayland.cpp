@@ -569,8 +569,28 @@ void tst_wayland::exitFromTheKeyboardEndsTheProgram()
         SessionDesktop::focus(theirs(MainTitle));
     QTRY_VERIFY_WITH_TIMEOUT(theirs(MainTitle).focused, Wait);
 
-    // File > Exit from the keyboard: the question comes up over the main window.
-    QVERIFY(SessionDesktop::type({ QStringLiteral("alt+f"), QStringLiteral("x") }));
+    // File > Exit from the keyboard: the question comes up over the main
+    // window. The File menu is open before its item's key goes: on Wayland
+    // the program asks for a popup (its trace), on X11 the X server shows
+    // one more override-redirect window.
+    const auto menus = [&] {
+        if (!wayland)
+            return qsizetype(SessionDesktop::menusShown());
+        readProgram(program);
+        return m_programSaid.count(QLatin1String(".get_popup("));
+    };
+    const qsizetype menusBefore = menus();
+    if (onSway()) {
+        // sway takes a virtual keyboard away with the program that made it,
+        // and the program's menu closes with it: both keys come from one.
+        // The open menu takes the item's key however soon it comes.
+        QVERIFY(SessionDesktop::type({ QStringLiteral("alt+f"), QStringLiteral("x") }));
+    } else {
+        QVERIFY(SessionDesktop::type({ QStringLiteral("alt+f") }));
+        QVERIFY2(QTest::qWaitFor([&] { return menus() > menusBefore; }, Wait),
+            "the File menu did not open");
+        QVERIFY(SessionDesktop::type({ QStringLiteral("x") }));
+    }
     QTRY_VERIFY_WITH_TIMEOUT(theirs(QStringLiteral("* QUESTION *")).focused, Wait);
     if (wayland)
         checkBoxIsTheMainWindowsChild(program);
@@ -581,7 +601,6 @@ void tst_wayland::exitFromTheKeyboardEndsTheProgram()
     // busy machine the compositor can drop a key of a new virtual keyboard,
     // and a program built with the sanitizers takes seconds to end: while the
     // question is still up, it gets the keyboard back and Enter again.
-    QTest::qWait(300);
     const QString question = QStringLiteral("* QUESTION *");
     QDeadlineTimer deadline(3 * Wait);
     while (program.state() != QProcess::NotRunning && !deadline.hasExpired()) {
