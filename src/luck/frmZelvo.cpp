@@ -361,8 +361,7 @@ void frmZelvo::placeOnScreen(QScreen* screen, const QWidget* owner, bool firstSh
     if (screen == nullptr)
         return;
     if (firstShowing) {
-        if (windowHandle() != nullptr && windowHandle()->screen() != screen)
-            windowHandle()->setScreen(screen);
+        WindowPlacement::moveToScreen(this, screen);
         if (QGuiApplication::screens().size() > 1 || m_scroller != nullptr
             || tallestHeight() < DesignedTallest) {
             if (owner != nullptr)

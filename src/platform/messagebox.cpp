@@ -6,7 +6,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QWindow>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QStyle>
@@ -51,10 +50,7 @@ protected:
     {
         QMessageBox::showEvent(event); // sizes the box to its text, and places it
         QScreen* screen = WindowPlacement::screenFor(parentWidget());
-        // Qt 6.8 can leave a new box on the screen it was made on (the one at
-        // 0,0) when its owner stands on another.
-        if (screen != nullptr && windowHandle() != nullptr && windowHandle()->screen() != screen)
-            windowHandle()->setScreen(screen);
+        WindowPlacement::moveToScreen(this, screen);
         const QSize room = WindowPlacement::room(this, screen);
         if (height() > room.height() || width() > room.width())
             scrollText(room);

@@ -115,6 +115,13 @@ void centreOnScreen(QWidget* window, const QScreen* screen)
     keepOnScreen(window, screen);
 }
 
+void moveToScreen(QWidget* window, QScreen* screen)
+{
+    QWindow* handle = window->windowHandle();
+    if (screen != nullptr && handle != nullptr && handle->screen() != screen)
+        handle->setScreen(screen);
+}
+
 void keepOnScreen(QWidget* window, const QScreen* screen)
 {
     if (screen == nullptr)

@@ -31,6 +31,12 @@ QSize room(const QWidget* window, const QScreen* screen);
 // opened.
 QScreen* screenFor(const QWidget* owner);
 
+// Puts a shown top-level window's platform window on the screen: the
+// toolkit can leave a new window on the screen it was made on (the one at
+// 0,0) when its owner stands on another (seen with Qt 6.8). Nothing where
+// either is missing.
+void moveToScreen(QWidget* window, QScreen* screen);
+
 // Shows a window that may be hidden, minimised or behind others: restored,
 // raised and asked to be made active.
 void bringForward(QWidget* window);
