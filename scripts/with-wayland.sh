@@ -98,6 +98,13 @@ focus_follows_mouse no
 EOF
 chmod 644 "$tmp/sway.conf"
 
+# What the compositor runs with, and the programs beside it (PipeWire).
+compositor_env=(env -i PATH="$PATH" HOME="$tmp/compositor/home"
+    XDG_RUNTIME_DIR="$tmp/compositor/runtime" XDG_CONFIG_HOME="$tmp/compositor/home")
+if [ -n "${session_bus_pid:-}" ]; then
+    compositor_env+=(DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS")
+fi
+
 # Starts the compositor in a fresh folder of its own; true once it accepts
 # clients on its socket (sway: and answers on its IPC socket). A busy machine
 # gets a minute for that.
@@ -123,11 +130,6 @@ X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input
 EOF
     fi
     [ "$(id -u)" -ne 0 ] || chown -R nobody:nogroup "$tmp/compositor"
-    local compositor_env=(env -i PATH="$PATH" HOME="$tmp/compositor/home"
-        XDG_RUNTIME_DIR="$tmp/compositor/runtime" XDG_CONFIG_HOME="$tmp/compositor/home")
-    if [ -n "${session_bus_pid:-}" ]; then
-        compositor_env+=(DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS")
-    fi
     case "$compositor" in
     sway)
         setsid "${as_user[@]}" "${compositor_env[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman \
@@ -240,10 +242,7 @@ fi
 # RUVUD_PIPEWIRE_RUNTIME_DIR once PipeWire answers there.
 if [ "$compositor" = mutter ] && [ "$platform" = wayland ] && command -v pipewire >/dev/null \
     && command -v wireplumber >/dev/null; then
-    media_env=(env -i PATH="$PATH" HOME="$tmp/compositor/home"
-        XDG_RUNTIME_DIR="$tmp/compositor/runtime" XDG_CONFIG_HOME="$tmp/compositor/home"
-        DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS")
-    "${as_user[@]}" "${media_env[@]}" pipewire </dev/null >"$tmp/pipewire.log" 2>&1 &
+    "${as_user[@]}" "${compositor_env[@]}" pipewire </dev/null >"$tmp/pipewire.log" 2>&1 &
     media_pids=$!
     for _ in $(seq 600); do
         [ -S "$tmp/compositor/runtime/pipewire-0" ] && break
@@ -251,7 +250,7 @@ if [ "$compositor" = mutter ] && [ "$platform" = wayland ] && command -v pipewir
         sleep 0.1
     done
     if [ -S "$tmp/compositor/runtime/pipewire-0" ]; then
-        "${as_user[@]}" "${media_env[@]}" wireplumber </dev/null >"$tmp/wireplumber.log" 2>&1 &
+        "${as_user[@]}" "${compositor_env[@]}" wireplumber </dev/null >"$tmp/wireplumber.log" 2>&1 &
         media_pids="$media_pids $!"
         export RUVUD_PIPEWIRE_RUNTIME_DIR="$tmp/compositor/runtime"
     else

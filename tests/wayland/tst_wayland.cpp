@@ -579,13 +579,13 @@ void tst_wayland::exitFromTheKeyboardEndsTheProgram()
         readProgram(program);
         return m_programSaid.count(QLatin1String(".get_popup("));
     };
-    const qsizetype menusBefore = menus();
     if (onSway()) {
         // sway takes a virtual keyboard away with the program that made it,
         // and the program's menu closes with it: both keys come from one.
         // The open menu takes the item's key however soon it comes.
         QVERIFY(SessionDesktop::type({ QStringLiteral("alt+f"), QStringLiteral("x") }));
     } else {
+        const qsizetype menusBefore = menus();
         QVERIFY(SessionDesktop::type({ QStringLiteral("alt+f") }));
         QVERIFY2(QTest::qWaitFor([&] { return menus() > menusBefore; }, Wait),
             "the File menu did not open");
